@@ -1,0 +1,35 @@
+#pragma once
+
+#include <deque>
+
+#include "screen/frame.h"
+#include "screen/key_press.h"
+
+namespace tarn {
+
+// The one seam between the program and the host: present a picture, deliver typed keys, beep,
+// and say whether the user closed the window. The defaults make the base class a backend with
+// no display and no keyboard, which is what a headless run is.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Shows the frame. Called only when something in it changed.
+  virtual void present(const Frame&) {}
+
+  // Appends the keys the user has typed since the last call to `buffer`, in order. When
+  // `mayWait` is set and nothing has been typed, the backend may block for about a frame
+  // first, so that polling loops do not spin.
+  virtual void collectKeys(std::deque<KeyPress>& /*buffer*/, bool /*mayWait*/) {}
+
+  virtual void beep() {}
+
+  // True once the user has closed the window.
+  virtual bool closed() const { return false; }
+
+  // True when no key can ever arrive from the device: a run with no keyboard ends once its
+  // key script is used up.
+  virtual bool hasKeyboard() const { return false; }
+};
+
+}  // namespace tarn
