@@ -39,12 +39,21 @@ std::uint8_t characterAt(const Frame& frame, int row, int column) {
   if (frame.mode == DisplayMode::text) {
     return frame.cell(row, column).character;
   }
+  // A printed character is drawn in one colour; lit pixels of several colours are a drawing.
   std::array<std::uint8_t, 8> lit{};
+  std::uint8_t litColour = 0;
   for (int y = 0; y < kGraphicsCellHeight; ++y) {
     for (int x = 0; x < kGlyphWidth; ++x) {
-      if (frame.pixel((column - 1) * kGlyphWidth + x, (row - 1) * kGraphicsCellHeight + y) != 0) {
-        lit[y] |= static_cast<std::uint8_t>(0x80 >> x);
+      const std::uint8_t pixel =
+          frame.pixel((column - 1) * kGlyphWidth + x, (row - 1) * kGraphicsCellHeight + y);
+      if (pixel == 0) {
+        continue;
       }
+      if (litColour != 0 && pixel != litColour) {
+        return ' ';
+      }
+      litColour = pixel;
+      lit[y] |= static_cast<std::uint8_t>(0x80 >> x);
     }
   }
   const auto& shapes = codesByShape();

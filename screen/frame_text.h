@@ -8,8 +8,8 @@
 namespace tarn {
 
 // Reads the text grid back from what the display shows. In graphics mode each 8 x 8 cell is
-// matched against the font: a cell whose lit pixels form no glyph (a frame line, a typing mark
-// over a character) reads as a blank.
+// matched against the font: a cell whose lit pixels form no glyph or have several colours (frame
+// lines, a typing mark over a character) reads as a blank.
 std::uint8_t characterAt(const Frame& frame, int row, int column);
 
 // The colour of a cell's lit pixels in graphics mode (0 when none is lit), or the foreground

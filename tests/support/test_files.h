@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
 namespace tarn::testing {
 
 // A run of the built tarn executable with `arguments`, its standard error captured.
@@ -28,5 +28,12 @@ class TemporaryFolder {
  private:
   std::string root_;
 };
+
+// The bytes of a file (empty when it cannot be read), and a file made of bytes.
+std::vector<std::uint8_t> readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// `size` bytes of a fixed-seed pseudo-random pattern: guard values around the fields.
+std::vector<std::uint8_t> randomBytes(std::size_t size, std::uint32_t seed);
 
 }  // namespace tarn::testing

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "catalogue/item_catalogue.h"
+#include "savestate/save_state_model.h"
+#include "screen/key_press.h"
+
+namespace tarn {
+
+// Where the item picker's list stands: kept for the whole run and shared by all its callers.
+struct PickerPosition {
+  int firstShownId = 1;  // the id on the first line of the list, 1 to 187
+  int pickerLine = 1;    // the line carrying the marker, 1 to 5
+};
+
+// The run-wide values the shell owns and hands to the editors.
+struct Session {
+  SaveStateModel model;
+  ItemCatalogue catalogue;
+  PickerPosition picker;
+  KeyPress menuChoice;    // the last key the main menu or the edit menu read
+  int currentMember = 0;  // whose stats screen was drawn last; 0 while the inventory is edited
+};
+
+}  // namespace tarn

@@ -1,0 +1,173 @@
+#include "editors/skill_editors.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "shell/edit_menu.h"
+
+namespace tarn {
+namespace {
+
+enum class SkillKind { weapon, magic };
+
+struct TitlePlace {
+  std::string_view text;
+  int column;
+};
+
+// Where each kind of skill screen puts its parts. Rows of the skills are the skill index + 4.
+struct SkillScreenLayout {
+  int skillCount;
+  std::string_view header;  // at row 3, column 12
+  std::string_view gap;     // printed between a level and its experience
+  int limitRow;             // "limit 99" at column 10
+  int entryRow;             // the number entry at column 10
+  int areaTop;              // the entry area, erased before every try: x 70 to 200
+  int areaBottom;
+  TitlePlace titles[4];  // at row 1, for members 1 to 4
+};
+
+// clang-format off
+constexpr SkillScreenLayout kWeaponLayout = {
+    8, "Level  Exp", "   ", 16, 18, 131, 150,
+    {{"Frionel's Weapon Skills", 9}, {"Maria's Weapon Skills", 9},
+     {"Guy's Weapon Skills", 9},     {"Someones Weapon Skills", 13}},
+};
+constexpr SkillScreenLayout kMagicLayout = {
+    16, "Level/Exp", "  ", 22, 23, 175, 200,
+    {{"Frionel's Magic Skills", 10}, {"Maria's Magic Skills", 10},
+     {"Guy's Magic Skills", 12},     {"Someones Magic Skills", 10}},
+};
+
+constexpr std::string_view kWeaponLabels[] = {
+    "Hands", "Shield", "Kniffe", "Club", "Spear", "Sword", "Axe", "Bow",
+};
+// clang-format on
+
+constexpr int kFirstSkillRow = 5;
+constexpr int kLabelColumn = 3;
+constexpr int kValueColumn = 13;
+constexpr int kMarkerColumn = 11;  // the level column's marker; the experience's is 6 further
+constexpr int kMarkerStep = 6;
+constexpr float kSkillLimit = 100;
+
+const SkillScreenLayout& layoutOf(SkillKind kind) {
+  return kind == SkillKind::weapon ? kWeaponLayout : kMagicLayout;
+}
+
+std::string labelOf(SkillKind kind, int index) {
+  return kind == SkillKind::weapon ? std::string(kWeaponLabels[index - 1])
+                                   : "Spell" + std::to_string(index);
+}
+
+// A skill of a record, writable or read-only as the record is.
+template <typename Record>
+auto& skillOf(Record& record, SkillKind kind, int index) {
+  return kind == SkillKind::weapon ? record.weaponSkills[index] : record.magicSkills[index];
+}
+
+void drawSkillScreen(Screen& screen, const SaveStateModel& model, PartyMember member,
+                     SkillKind kind) {
+  const SkillScreenLayout& layout = layoutOf(kind);
+  const TitlePlace& title = layout.titles[static_cast<int>(member) - 1];
+  screen.clearScreen();
+  screen.moveTo(1, title.column);
+  screen.printLine(title.text);
+  screen.moveTo(3, 12);
+  screen.printLine(layout.header);
+  for (int index = 1; index <= layout.skillCount; ++index) {
+    screen.moveTo(kFirstSkillRow + index - 1, kLabelColumn);
+    screen.printLine(labelOf(kind, index));
+  }
+  const CharacterRecord& record = model.party[static_cast<int>(member)];
+  for (int index = 1; index <= layout.skillCount; ++index) {
+    const SkillEntry& skill = skillOf(record, kind, index);
+    screen.moveTo(kFirstSkillRow + index - 1, kValueColumn);
+    screen.printNumber(static_cast<std::int16_t>(skill.level + 1), false);
+    screen.printText(layout.gap);
+    screen.printNumber(static_cast<std::int16_t>(skill.experience), true);
+  }
+}
+
+// Asks for a whole number from 1 to 99 until one is typed.
+int readSkillValue(Screen& screen, const SkillScreenLayout& layout) {
+  screen.moveTo(layout.limitRow, 10);
+  screen.printLine("limit 99");
+  for (;;) {
+    screen.moveTo(layout.entryRow, 10);
+    screen.drawFilledRectangle(70, layout.areaTop, 200, layout.areaBottom, 0);
+    const float value = screen.readNumber();
+    if (value > 0 && value < kSkillLimit && value == std::floor(value)) {
+      return static_cast<int>(value);
+    }
+  }
+}
+
+void runSkillCursor(Screen& screen, SaveStateModel& model, PartyMember member, SkillKind kind) {
+  const SkillScreenLayout& layout = layoutOf(kind);
+  const int lastRow = kFirstSkillRow + layout.skillCount - 1;
+  int row = kFirstSkillRow;
+  int column = 1;
+  auto markerColumn = [&] { return kMarkerColumn + kMarkerStep * (column - 1); };
+  for (;;) {
+    const KeyPress key = screen.pollKey();
+    if (key.isExtended(scancode::kUp) && row > kFirstSkillRow) {
+      screen.eraseMarker(row, markerColumn());
+      --row;
+    } else if (key.isExtended(scancode::kDown) && row < lastRow) {
+      screen.eraseMarker(row, markerColumn());
+      ++row;
+    } else if (key.isExtended(scancode::kLeft) && column == 2) {
+      screen.eraseMarker(row, markerColumn());
+      column = 1;
+    } else if (key.isExtended(scancode::kRight) && column == 1) {
+      screen.eraseMarker(row, markerColumn());
+      column = 2;
+    } else if (key.is(keycode::kEnter)) {
+      const int value = readSkillValue(screen, layout);
+      SkillEntry& skill =
+          skillOf(model.party[static_cast<int>(member)], kind, row - kFirstSkillRow + 1);
+      // A level is stored less one; experience as typed.
+      (column == 1 ? skill.level : skill.experience) =
+          static_cast<std::uint8_t>(column == 1 ? value - 1 : value);
+      drawSkillScreen(screen, model, member, kind);
+    } else if (key.is(keycode::kEsc)) {
+      return;
+    }
+    screen.drawMarker(row, markerColumn());
+  }
+}
+
+}  // namespace
+
+void drawWeaponSkillScreen(Screen& screen, const SaveStateModel& model, PartyMember member) {
+  drawSkillScreen(screen, model, member, SkillKind::weapon);
+}
+
+void drawMagicSkillScreen(Screen& screen, const SaveStateModel& model, PartyMember member) {
+  drawSkillScreen(screen, model, member, SkillKind::magic);
+}
+
+void editSkills(Screen& screen, SaveStateModel& model) {
+  drawMemberList(screen);
+  const KeyPress memberChoice = waitForChoice(screen, '1', '5');
+  if (!memberChoice.is('5')) {
+    const auto member = static_cast<PartyMember>(memberChoice.code - '0');
+    screen.moveTo(20, 8);
+    screen.printLine("1  Weapon skills");
+    screen.moveTo(21, 8);
+    screen.printLine("2  Magic skills");
+    screen.moveTo(22, 8);
+    screen.printLine("3  Lemme go!!!!!");
+    const KeyPress kindChoice = waitForChoice(screen, '1', '3');
+    if (!kindChoice.is('3')) {
+      const SkillKind kind = kindChoice.is('1') ? SkillKind::weapon : SkillKind::magic;
+      drawSkillScreen(screen, model, member, kind);
+      runSkillCursor(screen, model, member, kind);
+    }
+  }
+  drawEditMenu(screen);
+}
+
+}  // namespace tarn

@@ -1,0 +1,130 @@
+#include "shell/main_menu.h"
+
+#include <string>
+
+#include "savestate/load_save_state.h"
+#include "savestate/write_save_state.h"
+#include "shell/edit_menu.h"
+
+namespace tarn {
+namespace {
+
+constexpr int kFrameRings = 10;
+
+// clang-format off
+constexpr std::string_view kMainMenuLines[] = {
+    "(1) Load Savestate",
+    "(2) Edit savestate",
+    "(3) Save Changes",
+    "(4) Quit",
+    "===================",
+};
+// clang-format on
+
+bool isLetter(const KeyPress& key, char lowerCase) {
+  return key.is(lowerCase) || key.is(static_cast<char>(lowerCase - 'a' + 'A'));
+}
+
+}  // namespace
+
+void drawMenuFrame(Screen& screen) {
+  for (int ring = 1; ring <= kFrameRings; ++ring) {
+    screen.drawOutlineRectangle(50 + ring, 2 + ring, 250 - ring, 80 - ring,
+                                static_cast<std::uint8_t>(30 - ring));
+  }
+}
+
+void drawMainMenu(Screen& screen) {
+  screen.useGraphicsMode();
+  screen.clearScreen();
+  drawMenuFrame(screen);
+  int row = 3;
+  for (const std::string_view line : kMainMenuLines) {
+    screen.moveTo(row++, 10);
+    screen.printLine(line);
+  }
+  screen.moveTo(8, 10);
+  screen.printText("Input menu choice ");
+}
+
+void runMainMenu(Screen& screen, Session& session) {
+  SaveStateModel& model = session.model;
+  for (;;) {
+    drawMainMenu(screen);
+    session.menuChoice = waitForChoice(screen, '1', '4');
+    const KeyPress choice = session.menuChoice;
+    screen.printLine(std::string(1, static_cast<char>(choice.code)));
+    // The tests run in this order, each on the value `loaded` has when it is made, so that a
+    // "y" to the question leads straight on to the file-name prompt.
+    if (choice.is('2') && model.loaded) {
+      runEditMenu(screen, session);
+      continue;
+    }
+    if (choice.is('3') && model.loaded) {
+      writeSaveState(screen, model);
+    }
+    if (choice.is('1') && model.loaded) {
+      askCloseLoadedFile(screen, session);
+    }
+    if (choice.is('1') && !model.loaded) {
+      promptFileName(screen, session);
+    }
+    if ((choice.is('2') || choice.is('3')) && !model.loaded) {
+      showNoFileError(screen);
+    }
+    if (choice.is('4')) {
+      screen.quit();
+    }
+  }
+}
+
+void askCloseLoadedFile(Screen& screen, Session& session) {
+  screen.moveTo(14, 2);
+  screen.printLine("You already have a file loaded!!");
+  screen.moveTo(15, 3);
+  screen.printLine("do you want to close this file ");
+  screen.moveTo(16, 6);
+  screen.printLine("and load another? (Y|N)");
+  KeyPress answer;
+  do {
+    answer = screen.pollKey();
+  } while (!isLetter(answer, 'y') && !isLetter(answer, 'n'));
+  if (isLetter(answer, 'y')) {
+    screen.printLine("File cleared press any key to continue");
+    session.model.loaded = false;
+  } else {
+    screen.printLine("File still in memory press any key");
+  }
+  screen.waitAnyKey();
+}
+
+void promptFileName(Screen& screen, Session& session) {
+  // A load that fails says why under the entry and waits for a key; the prompt then starts over.
+  for (;;) {
+    screen.drawFilledRectangle(0, 90, 310, 180, 0);
+    screen.moveTo(13, 3);
+    screen.printLine("Please type the directory and");
+    screen.moveTo(14, 4);
+    screen.printLine("filename of your savestate.");
+    screen.moveTo(15, 5);
+    screen.printLine("ex. C:\\nes\\saves\\tarn.st1");
+    std::string path;
+    while (path.empty()) {
+      screen.moveTo(16, 3);
+      path = screen.readLine();
+    }
+    if (loadSaveState(screen, session.model, path)) {
+      return;
+    }
+  }
+}
+
+void showNoFileError(Screen& screen) {
+  screen.moveTo(14, 7);
+  screen.printLine("Error No file loaded!!");
+  screen.moveTo(15, 3);
+  screen.printLine("Press any key to go to main menu");
+  screen.waitAnyKey();
+}
+
+}  // namespace tarn

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "editors/session.h"
+#include "screen/screen.h"
+
+namespace tarn {
+
+// The gradient frame around the menu lines, shared with the edit menu.
+void drawMenuFrame(Screen& screen);
+
+void drawMainMenu(Screen& screen);
+
+// The main loop: runs until "(4) Quit" ends the program.
+[[noreturn]] void runMainMenu(Screen& screen, Session& session);
+
+// The three dialogs, each drawn over the main menu.
+void askCloseLoadedFile(Screen& screen, Session& session);
+void promptFileName(Screen& screen, Session& session);
+void showNoFileError(Screen& screen);
+
+}  // namespace tarn

@@ -1,0 +1,100 @@
+// The built executable: options, key scripts, exit statuses and the headless outputs.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/test_files.h"
+
+namespace tarn::testing {
+namespace {
+
+std::string writeFile(const TemporaryFolder& folder, const std::string& name,
+                      const std::string& contents) {
+  const std::string path = folder.path(name);
+  std::ofstream(path, std::ios::binary) << contents;
+  return path;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Width and height from a PNG's header chunk.
+std::pair<int, int> pngSize(const std::string& png) {
+  auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) |
+           (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  return png.size() < 24 ? std::pair{0, 0} : std::pair{be32(16), be32(20)};
+}
+
+TEST(CommandLine, BadUsageIsOneLineAndStatusTwo) {
+  TemporaryFolder folder;
+  const std::string unknownKey = writeFile(folder, "unknown.keys", "{Enter}{Return}");
+  const std::vector<std::vector<std::string>> usages = {
+      {"--frobnicate"},
+      {"--headless", "--keys"},
+      {"--headless", "--keys", folder.path("missing.keys")},
+      {"--headless", "--keys", unknownKey},
+      {"--scale", "0"},
+      {"--scale", "two"},
+  };
+  for (const auto& arguments : usages) {
+    const ExecutableRun run = runExecutable(arguments);
+    EXPECT_EQ(run.status, 2) << arguments[0];
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1)
+        << run.standardError;
+  }
+}
+
+TEST(CommandLine, HeadlessRunWritesScreenshotAndTextWhenTheScriptIsUsedUp) {
+  TemporaryFolder folder;
+  const std::string keys = writeFile(folder, "menu.keys", "{Enter}");
+  const ExecutableRun run =
+      runExecutable({"--headless", "--keys", keys, "--screenshot", folder.path("menu.png"),
+                     "--text", folder.path("menu.txt")});
+  EXPECT_EQ(run.status, 3) << run.standardError;
+  EXPECT_EQ(pngSize(readFile(folder.path("menu.png"))), std::pair(320, 200));
+  const std::string text = readFile(folder.path("menu.txt"));
+  EXPECT_NE(text.find("         (1) Load Savestate\n"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+}
+
+TEST(CommandLine, TextModeScreenshotIs640By400) {
+  TemporaryFolder folder;
+  const ExecutableRun run =
+      runExecutable({"--headless", "--screenshot", folder.path("welcome.png")});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(pngSize(readFile(folder.path("welcome.png"))), std::pair(640, 400));
+}
+
+TEST(CommandLine, QuitEndsWithStatusZero) {
+  TemporaryFolder folder;
+  const std::string keys = writeFile(folder, "quit.keys", "{Enter}4");
+  EXPECT_EQ(runExecutable({"--headless", "--keys", keys}).status, 0);
+}
+
+TEST(CommandLine, AWindowWithoutADisplayNamesTheHeadlessOption) {
+  // No display server and no SDL driver that could stand in for one.
+  const char* display = getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  const ExecutableRun run = runExecutable({});
+  unsetenv("SDL_VIDEODRIVER");
+  if (display) {
+    setenv("DISPLAY", saved.c_str(), 1);
+  }
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.standardError.find("--headless"), std::string::npos) << run.standardError;
+}
+
+}  // namespace
+}  // namespace tarn::testing

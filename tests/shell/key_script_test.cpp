@@ -1,0 +1,58 @@
+#include "shell/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tarn {
+namespace {
+
+struct ScriptCase {
+  const char* script;
+  std::vector<KeyPress> keys;
+};
+
+TEST(KeyScript, TypesCharactersAndNamedKeys) {
+  const ScriptCase cases[] = {
+      {"a1 ", {KeyPress::character('a'), KeyPress::character('1'), KeyPress::character(' ')}},
+      {"x\ny\r\n", {KeyPress::character('x'), KeyPress::character('y')}},
+      {"{{", {KeyPress::character('{')}},
+      {"}", {KeyPress::character('}')}},
+      {"{Enter}{Esc}{Tab}{Backspace}",
+       {KeyPress::character(13), KeyPress::character(27), KeyPress::character(9),
+        KeyPress::character(8)}},
+      {"{Up}{Down}{Left}{Right}",
+       {KeyPress::extended('H'), KeyPress::extended('P'), KeyPress::extended('K'),
+        KeyPress::extended('M')}},
+      {"{Home}{End}{PgUp}{PgDn}{Ins}{Del}",
+       {KeyPress::extended('G'), KeyPress::extended('O'), KeyPress::extended('I'),
+        KeyPress::extended('Q'), KeyPress::extended('R'), KeyPress::extended('S')}},
+      {"{F1}{F10}{F11}{F12}",
+       {KeyPress::extended(0x3B), KeyPress::extended(0x44), KeyPress::extended(0x85),
+        KeyPress::extended(0x86)}},
+      {"{Ctrl+A}{Ctrl+C}{Ctrl+Z}",
+       {KeyPress::character(1), KeyPress::character(3), KeyPress::character(26)}},
+      {"{Ctrl+Left}{Ctrl+Right}{Ctrl+End}{Ctrl+Home}{Ctrl+Break}",
+       {KeyPress::extended(0x73), KeyPress::extended(0x74), KeyPress::extended(0x75),
+        KeyPress::extended(0x77), KeyPress::extended(0)}},
+      {"{Alt+A}{Alt+Q}{Alt+Z}",
+       {KeyPress::extended(0x1E), KeyPress::extended(0x10), KeyPress::extended(0x2C)}},
+      {"{Down*3}", {KeyPress::extended('P'), KeyPress::extended('P'), KeyPress::extended('P')}},
+      {"é☼", {KeyPress::character(0x82), KeyPress::character(15)}},
+  };
+  for (const ScriptCase& c : cases) {
+    const KeyScript parsed = parseKeyScript(c.script);
+    EXPECT_EQ(parsed.error, "") << c.script;
+    EXPECT_EQ(parsed.keys, c.keys) << c.script;
+  }
+}
+
+TEST(KeyScript, RefusesWhatItCannotType) {
+  for (const char* script : {"{Return}", "{Enter", "{Down*0}", "{Down*x}", "{F13}", "{F0}",
+                             "{Ctrl+1}", "{Alt+a}", "€", "\xff", "{Down*99999999}"}) {
+    EXPECT_NE(parseKeyScript(script).error, "") << script;
+  }
+}
+
+}  // namespace
+}  // namespace tarn
