@@ -21,7 +21,10 @@ bool isPrintable(std::uint8_t code) { return code >= 32 && code != 127; }
 class LineEditor {
  public:
   explicit LineEditor(Screen& screen)
-      : screen_(screen), startRow_(screen.row()), startColumn_(screen.column()) {}
+      : screen_(screen),
+        startRow_(screen.row()),
+        startColumn_(screen.column()),
+        lastRow_(std::max(startRow_, kScrollRows)) {}
 
   // Returns the line once Enter is pressed, with the text cursor at column 1 of the row below
   // the typed text. Ctrl+C and Ctrl+Break end the program.
@@ -38,7 +41,7 @@ class LineEditor {
         return text_;
       }
       if (key.is(keycode::kCtrlC) || key.isExtended(scancode::kBreak)) {
-        placeCursorAfterText();
+        endTyping();
         screen_.stopWithBreak();
       }
       key.isCharacter() ? characterKey(key.code) : extendedKey(key.code);
@@ -150,9 +153,10 @@ class LineEditor {
 
   int absoluteCell(std::size_t index) const { return startColumn_ - 1 + static_cast<int>(index); }
 
-  // Scrolls the screen up until the cell of `index` lies on the scrolling rows.
+  // Scrolls the screen up until the cell of `index` lies on the scrolling rows, or on row 25
+  // for an entry that starts there.
   void keepOnScreen(std::size_t index) {
-    while (startRow_ + absoluteCell(index) / screen_.columns() > kScrollRows) {
+    while (startRow_ + absoluteCell(index) / screen_.columns() > lastRow_) {
       screen_.scrollUp();
       --startRow_;
     }
@@ -183,7 +187,7 @@ class LineEditor {
   void placeCursorAfterText() {
     const int columns = screen_.columns();
     const int cell = absoluteCell(text_.size());
-    if (!text_.empty() && cell % columns == 0) {
+    if (cell > 0 && cell % columns == 0) {
       screen_.row_ = startRow_ + cell / columns - 1;
       screen_.column_ = columns + 1;
     } else {
@@ -192,16 +196,22 @@ class LineEditor {
     }
   }
 
-  void finish() {
+  // Takes the mark away and puts the cursor behind the text.
+  void endTyping() {
     finished_ = true;
     paint(position_, false);
     placeCursorAfterText();
+  }
+
+  void finish() {
+    endTyping();
     screen_.lineEnd();
   }
 
   Screen& screen_;
   int startRow_;
   int startColumn_;
+  const int lastRow_;
   std::string text_;
   std::size_t position_ = 0;
   bool insert_ = false;
