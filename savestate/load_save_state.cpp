@@ -1,6 +1,7 @@
 #include "savestate/load_save_state.h"
 
 #include <string>
+#include <utility>
 
 #include "savestate/save_state_codec.h"
 
