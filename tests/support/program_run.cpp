@@ -16,17 +16,71 @@ std::string ProgramRun::row(int row) const {
   return text;
 }
 
+namespace {
+
+// Types the steps' keys one at a time as the program polls, doing each action when its turn
+// comes; once all are done it is a backend without a keyboard, so the run ends.
+class SteppedBackend : public HeadlessBackend {
+ public:
+  explicit SteppedBackend(const std::vector<RunStep>& steps) : steps_(steps) {}
+
+  void collectKeys(std::deque<KeyPress>& buffer, bool) override {
+    while (buffer.empty() && step_ < steps_.size()) {
+      const RunStep& step = steps_[step_];
+      if (!started_) {
+        started_ = true;
+        if (step.action) {
+          step.action();
+        }
+        const KeyScript script = parseKeyScript(step.keys);
+        EXPECT_EQ(script.error, "") << "in the key script " << step.keys;
+        keys_ = script.keys;
+      }
+      if (nextKey_ < keys_.size()) {
+        buffer.push_back(keys_[nextKey_++]);
+        return;
+      }
+      keys_.clear();
+      nextKey_ = 0;
+      started_ = false;
+      ++step_;
+    }
+  }
+  bool hasKeyboard() const override { return step_ < steps_.size(); }
+
+ private:
+  const std::vector<RunStep>& steps_;
+  std::size_t step_ = 0;
+  std::vector<KeyPress> keys_;
+  std::size_t nextKey_ = 0;
+  bool started_ = false;
+};
+
+ProgramRun finishRun(Screen& screen, const HeadlessBackend& backend, int status) {
+  ProgramRun run;
+  run.status = status;
+  run.frame = screen.frame();
+  run.beeps = backend.beeps;
+  run.presents = backend.presents;
+  return run;
+}
+
+}  // namespace
+
+ProgramRun runEditorWithSteps(const std::vector<RunStep>& steps) {
+  SteppedBackend backend(steps);
+  Screen screen(backend);
+  const int status = runEditor(screen);
+  return finishRun(screen, backend, status);
+}
+
 ProgramRun runEditorWithKeys(std::string_view keyScript) {
   KeyScript script = parseKeyScript(keyScript);
   EXPECT_EQ(script.error, "") << "in the key script " << keyScript;
   HeadlessBackend backend;
   Screen screen(backend, std::move(script.keys));
-  ProgramRun run;
-  run.status = runEditor(screen);
-  run.frame = screen.frame();
-  run.beeps = backend.beeps;
-  run.presents = backend.presents;
-  return run;
+  const int status = runEditor(screen);
+  return finishRun(screen, backend, status);
 }
 
 }  // namespace tarn::testing

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/frame.h"
 
@@ -21,5 +23,14 @@ struct ProgramRun {
 };
 
 ProgramRun runEditorWithKeys(std::string_view keyScript);
+
+// A stretch of a run: something to do to the world (the file system) once every key before it
+// has been taken, if anything, then keys to type (key-script syntax).
+struct RunStep {
+  std::function<void()> action;
+  std::string keys;
+};
+
+ProgramRun runEditorWithSteps(const std::vector<RunStep>& steps);
 
 }  // namespace tarn::testing
