@@ -3,7 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
 
+#include "platform/sdl/present_trace.h"
 #include "platform/sdl/sdl_beep.h"
 #include "platform/sdl/sdl_keys.h"
 #include "screen/render.h"
@@ -17,6 +22,70 @@ constexpr int kAspectHeight = 3;
 constexpr int kWindowUnitWidth = 320;
 constexpr int kWindowUnitHeight = kWindowUnitWidth * kAspectHeight / kAspectWidth;
 constexpr int kIdleWaitMs = 16;  // about a frame
+
+// renderRgb's 0x00RRGGBB pixels.
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_RGB888;
+constexpr int kPixelBytes = sizeof(std::uint32_t);
+
+// Rows `first` to `last`; none when first > last.
+struct RowRange {
+  int first = 0;
+  int last = -1;
+  bool empty() const { return first > last; }
+};
+
+RowRange allRows(const RgbImage& picture) { return {0, picture.height - 1}; }
+
+// The rows in which `next` differs from `shown`; all of them when the sizes differ.
+RowRange changedRows(const RgbImage& shown, const RgbImage& next) {
+  if (shown.width != next.width || shown.height != next.height) {
+    return allRows(next);
+  }
+  RowRange changed{next.height, -1};
+  const std::size_t rowBytes = static_cast<std::size_t>(next.width) * kPixelBytes;
+  for (int y = 0; y < next.height; ++y) {
+    const std::size_t start = static_cast<std::size_t>(y) * next.width;
+    if (std::memcmp(&shown.pixels[start], &next.pixels[start], rowBytes) != 0) {
+      changed.first = std::min(changed.first, y);
+      changed.last = y;
+    }
+  }
+  return changed;
+}
+
+// Stretches picture rows `rows` over `area` of `target` (0x00RRGGBB, `pitch` pixels a row),
+// nearest neighbour: pixel (x, y) of the area shows picture pixel (x * width / area.width,
+// y * height / area.height), the same whichever rows are drawn. Returns the target rows written.
+RowRange stretchRows(const RgbImage& picture, RowRange rows, const PictureRect& area,
+                     std::uint32_t* target, int pitch) {
+  if (rows.empty() || area.width <= 0 || area.height <= 0) {
+    return {};
+  }
+  const int top = (rows.first * area.height + picture.height - 1) / picture.height;
+  const int bottom = ((rows.last + 1) * area.height - 1) / picture.height;
+  const std::size_t rowBytes = static_cast<std::size_t>(area.width) * kPixelBytes;
+  for (int y = top; y <= bottom; ++y) {
+    std::uint32_t* out = target + static_cast<std::ptrdiff_t>(area.y + y) * pitch + area.x;
+    const int sourceRow = y * picture.height / area.height;
+    if (y > top && (y - 1) * picture.height / area.height == sourceRow) {
+      std::memcpy(out, out - pitch, rowBytes);  // the row above shows the same picture row
+      continue;
+    }
+    const std::uint32_t* in = &picture.pixels[static_cast<std::size_t>(sourceRow) * picture.width];
+    // x * picture.width / area.width, stepped without a division for every pixel
+    int sourceColumn = 0;
+    int remainder = 0;
+    for (int x = 0; x < area.width; ++x) {
+      out[x] = in[sourceColumn];
+      remainder += picture.width;
+      while (remainder >= area.width) {
+        remainder -= area.width;
+        ++sourceColumn;
+      }
+    }
+  }
+  return {area.y + top, area.y + bottom};
+}
 
 // Without a display SDL falls back to its drivers that draw into memory, where nobody would see
 // the window; they serve only when asked for by name, as the tests do.
@@ -40,8 +109,10 @@ class SdlBackend : public Backend {
   ~SdlBackend() override { SDL_DestroyWindow(window_); }
 
   void present(const Frame& frame) override {
-    renderRgb(frame, picture_);
-    showPicture();
+    renderRgb(frame, next_);
+    const RowRange changed = changedRows(picture_, next_);
+    std::swap(picture_, next_);
+    showPicture(changed);
   }
 
   void collectKeys(std::deque<KeyPress>& buffer, bool mayWait) override {
@@ -49,7 +120,11 @@ class SdlBackend : public Backend {
     bool pending = mayWait && !closed_ ? SDL_WaitEventTimeout(&event, kIdleWaitMs) != 0
                                        : SDL_PollEvent(&event) != 0;
     while (pending) {
+      const std::size_t keysBefore = buffer.size();
       handle(event, buffer);
+      if (buffer.size() > keysBefore) {
+        trace_.keyArrived();
+      }
       pending = SDL_PollEvent(&event) != 0;
     }
     beep_.stopWhenPlayed();
@@ -72,7 +147,8 @@ class SdlBackend : public Backend {
           closed_ = true;
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          showPicture();
+          drawnWidth_ = 0;  // draw the whole window again
+          showPicture(allRows(picture_));
         }
         break;
       default:
@@ -81,27 +157,53 @@ class SdlBackend : public Backend {
     }
   }
 
-  // Stretches the last frame presented over the window's 4:3 picture area, nearest neighbour.
-  // The window surface is fetched each time, because a resize replaces it.
-  void showPicture() {
+  // Shows rows `rows` of the picture in the window's 4:3 picture area and sends only the window
+  // rows that show them to the display: a key that moves a marker costs a strip, not the window.
+  // A window of a new size, whose surface SDL has replaced, is drawn whole, black bars included.
+  void showPicture(RowRange rows) {
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     if (window == nullptr) {
       return;
     }
-    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-    if (!picture_.pixels.empty()) {
-      SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
-          picture_.pixels.data(), picture_.width, picture_.height, 32,
-          picture_.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
-      if (picture == nullptr) {
-        return;
-      }
-      const PictureRect area = fitPicture(window->w, window->h);
-      SDL_Rect target{area.x, area.y, area.width, area.height};
-      SDL_BlitScaled(picture, nullptr, window, &target);
-      SDL_FreeSurface(picture);
+    const bool whole = window->w != drawnWidth_ || window->h != drawnHeight_;
+    if (whole) {
+      SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+      stretched_.clear();  // so that its bars are black too once it is resized
+      rows = allRows(picture_);
+      drawnWidth_ = window->w;
+      drawnHeight_ = window->h;
     }
-    SDL_UpdateWindowSurface(window_);
+    const RowRange windowRows = drawRows(*window, rows);
+    if (whole) {
+      SDL_UpdateWindowSurface(window_);
+    } else if (!windowRows.empty()) {
+      const SDL_Rect strip{0, windowRows.first, window->w, windowRows.last - windowRows.first + 1};
+      SDL_UpdateWindowSurfaceRects(window_, &strip, 1);
+    }
+    if (!windowRows.empty()) {
+      trace_.presented();
+    }
+  }
+
+  // Stretches the rows straight into the window surface when it holds the picture's own pixel
+  // format, as on an X11 display of depth 24; any other format is stretched into a copy of the
+  // window first and converted from there.
+  RowRange drawRows(SDL_Surface& window, RowRange rows) {
+    const PictureRect area = fitPicture(window.w, window.h);
+    if (window.format->format == kPictureFormat) {
+      return stretchRows(picture_, rows, area, static_cast<std::uint32_t*>(window.pixels),
+                         window.pitch / kPixelBytes);
+    }
+    stretched_.resize(static_cast<std::size_t>(window.w) * window.h);
+    const RowRange windowRows = stretchRows(picture_, rows, area, stretched_.data(), window.w);
+    if (!windowRows.empty()) {
+      SDL_ConvertPixels(window.w, windowRows.last - windowRows.first + 1, kPictureFormat,
+                        &stretched_[static_cast<std::size_t>(windowRows.first) * window.w],
+                        window.w * kPixelBytes, window.format->format,
+                        static_cast<std::uint8_t*>(window.pixels) + windowRows.first * window.pitch,
+                        window.pitch);
+    }
+    return windowRows;
   }
 
   SdlShutdown shutdown_;
@@ -109,6 +211,11 @@ class SdlBackend : public Backend {
   SdlBeep beep_;
   KeyEventTranslator keys_;
   RgbImage picture_;  // the last frame presented, at its native size
+  RgbImage next_;     // the frame before it, into which the next one is rendered and compared
+  std::vector<std::uint32_t> stretched_;  // the window's pixels, for a window of another format
+  int drawnWidth_ = 0;                    // the window size last drawn whole
+  int drawnHeight_ = 0;
+  PresentTrace trace_;
   bool closed_ = false;
 };
 

@@ -119,6 +119,53 @@ TEST_F(SdlBackendTest, ResizedWindowShowsTheLastFrameAgainWithBlackBars) {
   EXPECT_EQ(windowPixel(720, 479), 0u);
 }
 
+// A present redraws only the rows that changed; the window must then be exactly what drawing the
+// new frame whole gives (an expose event draws it whole), rows 2.4 window rows high included.
+TEST_F(SdlBackendTest, APresentOfChangedRowsLeavesTheWindowAsAWholeDrawing) {
+  auto windowPixels = [] {
+    SDL_Surface* surface = windowSurface();
+    const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+    return std::vector<std::uint8_t>(pixels, pixels + surface->h * surface->pitch);
+  };
+  Frame textFrame;
+  textFrame.cells[12 * kTextColumns + 40] = TextCell{'A', 14, 1};
+  const struct {
+    const char* name;
+    Frame before;
+    Frame after;
+  } cases[] = {
+      {"a graphics row in the middle", cornerMarkedFrame(),
+       [] {
+         Frame frame = cornerMarkedFrame();
+         for (int x = 0; x < kGraphicsWidth; ++x) {
+           frame.pixels[100 * kGraphicsWidth + x] = static_cast<std::uint8_t>(x);
+         }
+         return frame;
+       }()},
+      {"the last graphics row", cornerMarkedFrame(),
+       [] {
+         Frame frame = cornerMarkedFrame();
+         frame.pixels[kGraphicsWidth * kGraphicsHeight - 2] = 9;
+         return frame;
+       }()},
+      {"a text cell", Frame{}, textFrame},
+  };
+  SDL_Event expose{};
+  expose.type = SDL_WINDOWEVENT;
+  expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+  expose.window.windowID = 1;
+  for (const auto& test : cases) {
+    backend_->present(test.before);
+    const std::vector<std::uint8_t> before = windowPixels();
+    backend_->present(test.after);
+    const std::vector<std::uint8_t> changed = windowPixels();
+    EXPECT_NE(changed, before) << test.name;
+    push(expose);
+    collect();
+    EXPECT_EQ(windowPixels(), changed) << test.name;
+  }
+}
+
 TEST_F(SdlBackendTest, DeliversTypedKeysInOrderThenTheClose) {
   EXPECT_TRUE(backend_->hasKeyboard());
   collect();  // the window's own events of opening
