@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/cp437.h"
@@ -24,20 +25,33 @@ constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
 struct FileCalls {
   FaultPlan plan;
   int made = 0;
+  bool continuationFails = false;  // the rest of a short write, under shortWriteThenError
 
-  // Counts one call and gives the fault the plan has for it, if any.
-  std::optional<FaultKind> next() {
-    return ++made == plan.failingCall ? std::optional(plan.kind) : std::nullopt;
+  // Counts one call and gives how the plan makes it fail, if it does: an error, with errno set,
+  // or (for a positioned write only) a short write.
+  std::optional<FaultKind> next(bool isWrite = false) {
+    ++made;
+    std::optional<FaultKind> fault;
+    if (std::exchange(continuationFails, false)) {
+      fault = FaultKind::error;
+    } else if (made == plan.failingCall && plan.kind == FaultKind::error) {
+      fault = FaultKind::error;
+    } else if (made == plan.failingCall && isWrite) {
+      fault = FaultKind::shortWrite;
+      continuationFails = plan.kind == FaultKind::shortWriteThenError;
+    }
+    if (fault == FaultKind::error) {
+      errno = plan.errorNumber;
+    }
+    if (plan.report != nullptr) {
+      plan.report->calls = made;
+      plan.report->fired = plan.report->fired || fault.has_value();
+    }
+    return fault;
   }
 
   // For calls that can only fail: counts one, and sets errno when the plan makes it fail.
-  bool failsNow() {
-    if (next() != FaultKind::error) {
-      return false;
-    }
-    errno = plan.errorNumber;
-    return true;
-  }
+  bool failsNow() { return next() == FaultKind::error; }
 };
 
 // A refused access is "Path/File access error"; "Permission denied" is kept for lock and sharing
@@ -177,12 +191,9 @@ FileError writeRun(FileCalls& calls, int descriptor, ByteRun run,
   const std::span<const std::uint8_t> bytes = image.subspan(run.offset, run.length);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const std::optional<FaultKind> fault = calls.next();
+    const std::optional<FaultKind> fault = calls.next(true);
     const std::size_t asked =
         fault == FaultKind::shortWrite ? (bytes.size() - done) / 2 : bytes.size() - done;
-    if (fault == FaultKind::error) {
-      errno = calls.plan.errorNumber;
-    }
     const ssize_t count = fault == FaultKind::error
                               ? -1
                               : ::pwrite(descriptor, bytes.data() + done, asked,

@@ -26,6 +26,16 @@ std::string_view errorText(FileError error);
 enum class FaultKind {
   error,       // the call fails with errorNumber
   shortWrite,  // a positioned write stores only half of its bytes; other calls are unaffected
+  // A positioned write stores half of its bytes and the call that would write the rest fails
+  // with errorNumber, as on a disk that fills; other calls are unaffected.
+  shortWriteThenError,
+};
+
+// What a FaultPlan did in one load or save: how many file calls were made, and whether the
+// failing call was among them and could fail as planned (only a positioned write can be short).
+struct FaultReport {
+  int calls = 0;
+  bool fired = false;
 };
 
 // Makes one file call of a load or a save fail, so that tests can reach every failure path.
@@ -35,6 +45,7 @@ struct FaultPlan {
   int failingCall = 0;  // 0: nothing fails
   FaultKind kind = FaultKind::error;
   int errorNumber = EIO;
+  FaultReport* report = nullptr;  // when set, filled in as the calls are made
 };
 
 // True for a path that the editor refuses as "Bad file name": control characters and the

@@ -1,10 +1,16 @@
-// Through the file layer's fault seam: whichever call fails, a save leaves the file as it was and
-// a load leaves the model as it was; interrupted calls and short writes are carried through.
+// Through the file layer's fault seam: whichever call fails, a save leaves the file as it was or
+// fully saved and a load leaves the model as it was; interrupted calls and short writes are
+// carried through.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <optional>
+#include <sstream>
 
+#include "savestate/layout.h"
 #include "savestate/load_save_state.h"
 #include "savestate/save_state_files.h"
 #include "savestate/write_save_state.h"
@@ -23,6 +29,30 @@ struct StartingFile {
 };
 
 void PrintTo(const StartingFile& file, std::ostream* out) { *out << file.what; }
+
+struct Fault {
+  FaultKind kind;
+  int errorNumber;
+  FileError reported;  // by a save in which the fault struck
+};
+
+std::ostream& operator<<(std::ostream& out, const Fault& fault) {
+  constexpr const char* kKinds[] = {"an error", "a short write", "a short write, then an error"};
+  return out << kKinds[static_cast<int>(fault.kind)] << " (" << std::strerror(fault.errorNumber)
+             << ")";
+}
+
+// One save under a fault: what it said and did, and the file after it.
+struct SaveOutcome {
+  FileError error = FileError::none;
+  FaultReport report;
+  std::optional<Bytes> file;  // none: there is no file
+};
+
+std::size_t openDescriptors() {
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
 
 class SaveFaults : public ::testing::TestWithParam<StartingFile> {
  protected:
@@ -56,21 +86,14 @@ class SaveFaults : public ::testing::TestWithParam<StartingFile> {
     return testing::readBytes(model_.path);
   }
 
-  // Saves with call n failing with `errorNumber`, for n = 1, 2, ... until a save succeeds because
-  // it makes fewer calls than n. Returns the file after each failed save.
-  std::vector<std::optional<Bytes>> filesAfterFailures(int errorNumber, FileError expected) {
-    std::vector<std::optional<Bytes>> files;
-    for (int call = 1; call < kEnoughCalls; ++call) {
-      restore();
-      const FileError error = writeSaveStateFile(model_, {call, FaultKind::error, errorNumber});
-      if (error == FileError::none) {
-        EXPECT_TRUE(fileNow() == saved_);
-        break;
-      }
-      EXPECT_EQ(error, expected) << "call " << call;
-      files.push_back(fileNow());
-    }
-    return files;
+  // Puts the starting file back and saves with call `failingCall` failing as `fault` says.
+  SaveOutcome saveWith(int failingCall, const Fault& fault) {
+    restore();
+    SaveOutcome outcome;
+    outcome.error =
+        writeSaveStateFile(model_, {failingCall, fault.kind, fault.errorNumber, &outcome.report});
+    outcome.file = fileNow();
+    return outcome;
   }
 
   testing::TemporaryFolder folder_;
@@ -79,33 +102,57 @@ class SaveFaults : public ::testing::TestWithParam<StartingFile> {
   std::optional<Bytes> saved_;
 };
 
-TEST_P(SaveFaults, AnyFailingCallLeavesTheFileAsItWas) {
-  for (const auto& [errorNumber, expected] :
-       {std::pair{EIO, FileError::accessError}, std::pair{ENOSPC, FileError::diskFull}}) {
-    const std::vector<std::optional<Bytes>> files = filesAfterFailures(errorNumber, expected);
-    ASSERT_GE(files.size(), 2u);
-    for (std::size_t call = 1; call < files.size(); ++call) {
-      EXPECT_TRUE(files[call - 1] == original_) << "call " << call << " failing";
+// For N = 1, 2, ... the Nth file call of the save fails, until the save makes fewer than N
+// calls. Whichever call fails, and however, the file is either as it was or fully saved, never a
+// mix; the save reports the failure, or nothing when it could carry on; no descriptor is left
+// open.
+TEST_P(SaveFaults, WhicheverCallFailsTheFileIsAsItWasOrFullySaved) {
+  // clang-format off
+  const Fault faults[] = {
+      {FaultKind::error,               EIO,    FileError::accessError},
+      {FaultKind::error,               ENOSPC, FileError::diskFull},
+      {FaultKind::error,               EINTR,  FileError::none},  // retried
+      {FaultKind::shortWrite,          EIO,    FileError::none},  // continued
+      {FaultKind::shortWriteThenError, ENOSPC, FileError::diskFull},
+      {FaultKind::shortWriteThenError, EINTR,  FileError::none},
+  };
+  // clang-format on
+  const std::size_t descriptors = openDescriptors();
+  for (const Fault& fault : faults) {
+    int struck = 0;
+    int call = 1;
+    for (SaveOutcome outcome = saveWith(call, fault); call <= outcome.report.calls;
+         outcome = saveWith(++call, fault)) {
+      ASSERT_LT(call, kEnoughCalls);
+      std::ostringstream context;
+      context << fault << " at call " << call << " of " << outcome.report.calls;
+      struck += outcome.report.fired;
+      EXPECT_EQ(outcome.error, outcome.report.fired ? fault.reported : FileError::none)
+          << context.str();
+      const bool asItWas = outcome.file == original_;
+      const bool saved = outcome.file == saved_;
+      EXPECT_TRUE(asItWas || saved) << context.str() << ": the file is neither";
+      if (outcome.error == FileError::none) {
+        EXPECT_TRUE(saved) << context.str();
+      } else {
+        // Only the close, the last call, comes once the new bytes are on disk.
+        EXPECT_TRUE(asItWas || call == outcome.report.calls) << context.str();
+      }
+      EXPECT_EQ(openDescriptors(), descriptors) << context.str();
     }
-    // The last call is the close, made once the new bytes are on disk.
-    EXPECT_TRUE(files.back() == saved_);
-  }
-}
-
-TEST_P(SaveFaults, InterruptedCallsAndShortWritesAreCarriedThrough) {
-  const std::size_t calls = filesAfterFailures(EIO, FileError::accessError).size();
-  for (const FaultKind kind : {FaultKind::error, FaultKind::shortWrite}) {
-    for (int call = 1; call <= static_cast<int>(calls); ++call) {
-      restore();
-      EXPECT_EQ(writeSaveStateFile(model_, {call, kind, EINTR}), FileError::none)
-          << "call " << call;
-      EXPECT_TRUE(fileNow() == saved_) << "call " << call;
-    }
+    EXPECT_TRUE(fileNow() == saved_) << fault << ": the save without a fault";
+    // An error can strike every call; a short write each positioned write of the fields.
+    EXPECT_EQ(struck, fault.kind == FaultKind::error ? call - 1
+                                                     : static_cast<int>(layout::kWriteOrder.size()))
+        << fault;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveFaults,
-                         ::testing::Values(StartingFile{"a file shorter than the fields", 100},
+                         ::testing::Values(StartingFile{"an empty file", 0},
+                                           StartingFile{"a file ending in the gold", 31},
+                                           StartingFile{"a file shorter than the fields", 100},
+                                           StartingFile{"a file just holding every field", 752},
                                            StartingFile{"a file holding every field", 8192},
                                            StartingFile{"a missing file", std::nullopt}));
 

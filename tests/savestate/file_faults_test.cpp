@@ -1,6 +1,9 @@
 // Loads and saves against the real file system's failures: each is reported with its text and
 // leaves the file, and the model, as they were; once the cause is gone the save goes through.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,10 +14,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "savestate/load_save_state.h"
 #include "savestate/save_state_files.h"
 #include "savestate/write_save_state.h"
+#include "screen/frame_text.h"
 #include "support/test_files.h"
 
 namespace tarn {
@@ -38,6 +44,50 @@ class FileFaults : public ::testing::Test {
     const SaveStateModel before = model;
     EXPECT_EQ(writeSaveStateFile(model), expected) << path;
     EXPECT_TRUE(model == before);
+  }
+
+  // The main menu's save of the edited model to `path` while a fault stands: the error's text
+  // where "File saved!!!" would stand, then a key, and the file and the model as they were. Once
+  // `mend` has taken the cause away, the same save goes through.
+  void expectScreenSaveFailsUntilMended(const std::string& path, std::string_view text,
+                                        const std::function<void()>& mend) {
+    SaveStateModel model = model_;
+    model.path = path;
+    const SaveStateModel before = model;
+    const std::optional<Bytes> file = contentOf(path);
+    Backend backend;
+    Screen screen(backend, {KeyPress::character(' '), KeyPress::character(' ')});
+    screen.useGraphicsMode();
+    writeSaveState(screen, model);
+    EXPECT_EQ(rowText(screen.frame(), 13).substr(12, text.size()), text) << path;
+    EXPECT_TRUE(model == before);
+    EXPECT_TRUE(contentOf(path) == file) << path;
+
+    mend();
+    writeSaveState(screen, model);
+    EXPECT_EQ(rowText(screen.frame(), 13).substr(12, 13), "File saved!!!") << path;
+    EXPECT_TRUE(model == before);
+    // The same save of the same file where nothing stood in the way.
+    SaveStateModel reference = model;
+    reference.path = folder_.path("reference.st1");
+    putBack(reference.path, file);
+    ASSERT_EQ(writeSaveStateFile(reference), FileError::none);
+    EXPECT_TRUE(contentOf(path) == contentOf(reference.path)) << path;
+  }
+
+  static std::optional<Bytes> contentOf(const std::string& path) {
+    if (::access(path.c_str(), F_OK) != 0) {
+      return std::nullopt;
+    }
+    return testing::readBytes(path);
+  }
+
+  static void putBack(const std::string& path, const std::optional<Bytes>& content) {
+    if (content) {
+      testing::writeBytes(path, *content);
+    } else {
+      ::unlink(path.c_str());
+    }
   }
 
   void expectLoadFails(const std::string& path, FileError expected) {
@@ -94,6 +144,20 @@ TEST_F(FileFaults, AReadOnlyFileLoadsButRefusesTheSave) {
   const Bytes saved = testing::readBytes(path_);
   EXPECT_EQ(saved[0x1C], 0xF4);
   EXPECT_EQ(saved[0x1D], 0x01);
+}
+
+TEST_F(FileFaults, AFolderTheUserMayNotWriteToGetsNoNewFile) {
+  const std::string locked = folder_.path("locked");
+  ASSERT_EQ(::chmod(folder_.root().c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  model_.path = locked + "/game.st1";
+  EXPECT_EQ(asUserNotRoot([&] { return writeSaveStateFile(model_); }), FileError::accessError);
+  EXPECT_FALSE(exists(model_.path));
+
+  ASSERT_EQ(::chmod(locked.c_str(), 0777), 0);
+  EXPECT_EQ(asUserNotRoot([&] { return writeSaveStateFile(model_); }), FileError::none);
+  EXPECT_EQ(testing::readBytes(model_.path).size(), 752u);
 }
 
 TEST_F(FileFaults, OnlyRegularFilesAreReadOrWritten) {
@@ -256,20 +320,126 @@ TEST_F(FileFaults, ADiskThatFillsWhileAShortFileGrows) {
   }
   const std::string empty = folder_.path("disk/empty.st1");
   const std::string gone = folder_.path("disk/gone.st1");
+  const std::string sparse = folder_.path("disk/sparse.st1");
   testing::writeBytes(empty, {});
+  testing::writeBytes(sparse, {});
+  ASSERT_EQ(::truncate(sparse.c_str(), 8192), 0);  // long enough, but a hole where the fields are
   disk.fill(folder_.path("disk/filler"));
 
-  expectSaveFails(empty, FileError::diskFull);
-  EXPECT_TRUE(testing::readBytes(empty).empty());
   expectSaveFails(gone, FileError::diskFull);
   EXPECT_FALSE(exists(gone));
+  expectSaveFails(sparse, FileError::diskFull);
+  EXPECT_TRUE(testing::readBytes(sparse) == Bytes(8192, 0));
+  expectScreenSaveFailsUntilMended(
+      empty, "Disk full", [&] { ASSERT_EQ(::unlink(folder_.path("disk/filler").c_str()), 0); });
+  EXPECT_EQ(testing::readBytes(empty).size(), 752u);
+}
 
-  ASSERT_EQ(::unlink(folder_.path("disk/filler").c_str()), 0);
-  model_.path = empty;
-  EXPECT_EQ(writeSaveStateFile(model_), FileError::none);
-  const Bytes saved = testing::readBytes(empty);
-  ASSERT_EQ(saved.size(), 752u);
-  EXPECT_EQ(saved[0x1C], 0xF4);
+// A bind mount of a folder over itself, made read-only; undone by the destructor at the latest.
+class ReadOnlyBindMount {
+ public:
+  explicit ReadOnlyBindMount(std::string folder) : folder_(std::move(folder)) {
+    mounted_ = ::mount(folder_.c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    readOnly_ = mounted_ && ::mount(nullptr, folder_.c_str(), nullptr,
+                                    MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+  }
+  ~ReadOnlyBindMount() { unmount(); }
+  ReadOnlyBindMount(const ReadOnlyBindMount&) = delete;
+  ReadOnlyBindMount& operator=(const ReadOnlyBindMount&) = delete;
+
+  bool readOnly() const { return readOnly_; }
+  void unmount() {
+    if (mounted_) {
+      EXPECT_EQ(::umount2(folder_.c_str(), MNT_DETACH), 0) << "the bind mount on " << folder_;
+      mounted_ = readOnly_ = false;
+    }
+  }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+  bool readOnly_ = false;
+};
+
+TEST_F(FileFaults, AReadOnlyMountRefusesTheSaveUntilItIsGone) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "a bind mount needs root: a save refused by a read-only file system is NOT "
+                    "tested in this run";
+  }
+  const std::string folder = folder_.path("mounted");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  const std::string path = folder + "/game.st1";
+  testing::writeBytes(path, original_);
+  ReadOnlyBindMount mount(folder);
+  if (!mount.readOnly()) {
+    GTEST_SKIP() << "cannot bind-mount " << folder << " read-only (" << std::strerror(errno)
+                 << "): a save refused by a read-only file system is NOT tested in this run";
+  }
+  SaveStateModel loaded;
+  EXPECT_EQ(readSaveStateFile(loaded, path), FileError::none);
+  expectSaveFails(folder + "/new.st1", FileError::accessError);
+  EXPECT_FALSE(exists(folder + "/new.st1"));
+  expectScreenSaveFailsUntilMended(path, "Path/File access error", [&] { mount.unmount(); });
+}
+
+// Sets and clears inode flags, as chattr does; errno tells why it could not.
+bool changeInodeFlags(const std::string& path, int set, int clear) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int flags = 0;
+  const bool changed =
+      descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
+      (flags = (flags | set) & ~clear, ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0);
+  const int error = errno;
+  if (descriptor >= 0) {
+    ::close(descriptor);
+  }
+  errno = error;
+  return changed;
+}
+
+// One inode flag on a file, cleared again by the destructor at the latest.
+class InodeFlag {
+ public:
+  InodeFlag(std::string path, int flag)
+      : path_(std::move(path)), flag_(flag), set_(changeInodeFlags(path_, flag_, 0)) {}
+  ~InodeFlag() { clear(); }
+  InodeFlag(const InodeFlag&) = delete;
+  InodeFlag& operator=(const InodeFlag&) = delete;
+
+  bool set() const { return set_; }
+  void clear() {
+    if (set_) {
+      EXPECT_TRUE(changeInodeFlags(path_, 0, flag_)) << "the flag stays on " << path_;
+      set_ = false;
+    }
+  }
+
+ private:
+  std::string path_;
+  int flag_;
+  bool set_;
+};
+
+TEST_F(FileFaults, AnImmutableOrAppendOnlyFileRefusesTheSaveUntilTheFlagIsCleared) {
+  struct FlagCase {
+    const char* what;
+    int flag;
+  };
+  for (const FlagCase& flagCase : {FlagCase{"immutable (chattr +i)", FS_IMMUTABLE_FL},
+                                   FlagCase{"append-only (chattr +a)", FS_APPEND_FL}}) {
+    SCOPED_TRACE(flagCase.what);
+    testing::writeBytes(path_, original_);
+    InodeFlag flag(path_, flagCase.flag);
+    if (!flag.set()) {
+      GTEST_SKIP() << "cannot make a file in " << folder_.root() << " " << flagCase.what << " ("
+                   << std::strerror(errno)
+                   << "; it needs root and a file system such as ext4): a save refused by an "
+                      "inode flag is NOT tested in this run";
+    }
+    SaveStateModel loaded;
+    EXPECT_EQ(readSaveStateFile(loaded, path_), FileError::none);
+    expectScreenSaveFailsUntilMended(path_, "Path/File access error", [&] { flag.clear(); });
+  }
 }
 
 }  // namespace
