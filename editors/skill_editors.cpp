@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "screen/placed_text.h"
 #include "shell/edit_menu.h"
 
 namespace tarn {
@@ -38,6 +39,12 @@ constexpr SkillScreenLayout kMagicLayout = {
     16, "Level/Exp", "  ", 22, 23, 175, 200,
     {{"Frionel's Magic Skills", 10}, {"Maria's Magic Skills", 10},
      {"Guy's Magic Skills", 12},     {"Someones Magic Skills", 10}},
+};
+
+constexpr std::string_view kKindSubmenu[] = {  // rows 20 to 22, column 8
+    "1  Weapon skills",
+    "2  Magic skills",
+    "3  Lemme go!!!!!",
 };
 
 constexpr std::string_view kWeaponLabels[] = {
@@ -154,12 +161,7 @@ void editSkills(Screen& screen, SaveStateModel& model) {
   const KeyPress memberChoice = waitForChoice(screen, '1', '5');
   if (!memberChoice.is('5')) {
     const auto member = static_cast<PartyMember>(memberChoice.code - '0');
-    screen.moveTo(20, 8);
-    screen.printLine("1  Weapon skills");
-    screen.moveTo(21, 8);
-    screen.printLine("2  Magic skills");
-    screen.moveTo(22, 8);
-    screen.printLine("3  Lemme go!!!!!");
+    printLinesDown(screen, 20, 8, kKindSubmenu);
     const KeyPress kindChoice = waitForChoice(screen, '1', '3');
     if (!kindChoice.is('3')) {
       const SkillKind kind = kindChoice.is('1') ? SkillKind::weapon : SkillKind::magic;

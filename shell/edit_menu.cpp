@@ -6,6 +6,7 @@
 #include "editors/inventory_editor.h"
 #include "editors/skill_editors.h"
 #include "editors/stats_editor.h"
+#include "screen/placed_text.h"
 #include "shell/main_menu.h"
 
 namespace tarn {
@@ -45,20 +46,10 @@ KeyPress waitForChoice(Screen& screen, char lowest, char highest) {
 void drawEditMenu(Screen& screen) {
   screen.clearScreen();
   drawMenuFrame(screen);
-  int row = 3;
-  for (const std::string_view line : kEditMenuLines) {
-    screen.moveTo(row++, 9);
-    screen.printLine(line);
-  }
+  printLinesDown(screen, 3, 9, kEditMenuLines);
 }
 
-void drawMemberList(Screen& screen) {
-  int row = 12;
-  for (const std::string_view line : kMemberListLines) {
-    screen.moveTo(row++, 8);
-    screen.printLine(line);
-  }
-}
+void drawMemberList(Screen& screen) { printLinesDown(screen, 12, 8, kMemberListLines); }
 
 void chooseMemberForStats(Screen& screen, Session& session) {
   const KeyPress memberChoice = waitForChoice(screen, '1', '5');

@@ -4,6 +4,7 @@
 
 #include "savestate/load_save_state.h"
 #include "savestate/write_save_state.h"
+#include "screen/placed_text.h"
 #include "shell/edit_menu.h"
 
 namespace tarn {
@@ -18,6 +19,23 @@ constexpr std::string_view kMainMenuLines[] = {
     "(3) Save Changes",
     "(4) Quit",
     "===================",
+};
+
+constexpr PlacedLine kCloseQuestion[] = {
+    {14, 2, "You already have a file loaded!!"},
+    {15, 3, "do you want to close this file "},
+    {16, 6, "and load another? (Y|N)"},
+};
+
+constexpr PlacedLine kFileNamePrompt[] = {
+    {13, 3, "Please type the directory and"},
+    {14, 4, "filename of your savestate."},
+    {15, 5, "ex. C:\\nes\\saves\\tarn.st1"},
+};
+
+constexpr PlacedLine kNoFileError[] = {
+    {14, 7, "Error No file loaded!!"},
+    {15, 3, "Press any key to go to main menu"},
 };
 // clang-format on
 
@@ -38,11 +56,7 @@ void drawMainMenu(Screen& screen) {
   screen.useGraphicsMode();
   screen.clearScreen();
   drawMenuFrame(screen);
-  int row = 3;
-  for (const std::string_view line : kMainMenuLines) {
-    screen.moveTo(row++, 10);
-    screen.printLine(line);
-  }
+  printLinesDown(screen, 3, 10, kMainMenuLines);
   screen.moveTo(8, 10);
   screen.printText("Input menu choice ");
 }
@@ -79,12 +93,7 @@ void runMainMenu(Screen& screen, Session& session) {
 }
 
 void askCloseLoadedFile(Screen& screen, Session& session) {
-  screen.moveTo(14, 2);
-  screen.printLine("You already have a file loaded!!");
-  screen.moveTo(15, 3);
-  screen.printLine("do you want to close this file ");
-  screen.moveTo(16, 6);
-  screen.printLine("and load another? (Y|N)");
+  printPlacedLines(screen, kCloseQuestion);
   KeyPress answer;
   do {
     answer = screen.pollKey();
@@ -102,12 +111,7 @@ void promptFileName(Screen& screen, Session& session) {
   // A load that fails says why under the entry and waits for a key; the prompt then starts over.
   for (;;) {
     screen.drawFilledRectangle(0, 90, 310, 180, 0);
-    screen.moveTo(13, 3);
-    screen.printLine("Please type the directory and");
-    screen.moveTo(14, 4);
-    screen.printLine("filename of your savestate.");
-    screen.moveTo(15, 5);
-    screen.printLine("ex. C:\\nes\\saves\\tarn.st1");
+    printPlacedLines(screen, kFileNamePrompt);
     std::string path;
     while (path.empty()) {
       screen.moveTo(16, 3);
@@ -120,10 +124,7 @@ void promptFileName(Screen& screen, Session& session) {
 }
 
 void showNoFileError(Screen& screen) {
-  screen.moveTo(14, 7);
-  screen.printLine("Error No file loaded!!");
-  screen.moveTo(15, 3);
-  screen.printLine("Press any key to go to main menu");
+  printPlacedLines(screen, kNoFileError);
   screen.waitAnyKey();
 }
 
