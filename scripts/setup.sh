@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libsdl2-dev libfreetype-dev fonts-pc libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The fuzz targets as plain functions: the libFuzzer executables call them, and the test suite
+// replays the committed corpus through them with any compiler. Each runs one input and returns
+// what went wrong, one line per broken invariant; an empty text means every check held.
+// Crashes, hangs and undefined behaviour are left to the sanitizers and the fuzzer to catch.
+namespace tarn::fuzz {
+
+// The line entry: every line of the input (split at Enter bytes) through interpretTextLine and
+// interpretNumberLine, then the input as keys through readLine or readNumber on a Screen.
+// Input: a setup byte (bit 0 graphics mode, bit 1 the number entry), the row and the column
+// the entry starts at, then the keys (fuzz/fuzz_keys.h, kLineEntryKeys).
+std::string fuzzLineEntry(std::span<const std::uint8_t> input);
+
+// The key-script parser on the input as script text.
+std::string fuzzKeyScript(std::span<const std::uint8_t> input);
+
+// The whole editor over a save-state file: it loads the file, then types the input's keys; the
+// file must then keep every invariant of fuzz/saved_file_checks.h.
+// Input: the file size (2 bytes, little-endian, taken modulo 1024), an options byte (bit 0: the
+// demo save state instead of bytes from the seed; bit 1: no load first, the keys start at the
+// welcome screen), a 4-byte seed, then the keys (kProgramKeys).
+std::string fuzzWholeProgram(std::span<const std::uint8_t> input);
+
+}  // namespace tarn::fuzz
