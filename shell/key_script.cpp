@@ -88,6 +88,13 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& at) {
     }
     character = (character << 6) | (next & 0x3F);
   }
+  // An overlong form would type a character past the "{" and line-break rules; surrogates and
+  // values beyond U+10FFFF are no characters at all.
+  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (character < kLeast[extra] || character > 0x10FFFF ||
+      (character >= 0xD800 && character <= 0xDFFF)) {
+    return std::nullopt;
+  }
   at += extra + 1;
   return character;
 }
