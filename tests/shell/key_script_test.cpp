@@ -49,7 +49,9 @@ TEST(KeyScript, TypesCharactersAndNamedKeys) {
 
 TEST(KeyScript, RefusesWhatItCannotType) {
   for (const char* script : {"{Return}", "{Enter", "{Down*0}", "{Down*x}", "{F13}", "{F0}",
-                             "{Ctrl+1}", "{Alt+a}", "€", "\xff", "{Down*99999999}"}) {
+                             "{Ctrl+1}", "{Alt+a}", "€", "\xff", "{Down*99999999}",
+                             // overlong forms of "5" and "{", a surrogate, beyond U+10FFFF
+                             "\xc0\xb5", "\xc1\xbb", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
     EXPECT_NE(parseKeyScript(script).error, "") << script;
   }
 }
