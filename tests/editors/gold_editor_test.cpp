@@ -5,24 +5,20 @@
 
 #include "screen/frame_text.h"
 #include "support/program_run.h"
-#include "support/test_files.h"
+#include "support/save_state_file.h"
 
 namespace tarn::testing {
 namespace {
 
 constexpr std::size_t kGold = 0x1C;
 
-struct GoldFile {
-  TemporaryFolder folder;
-  std::string path = folder.path("gold.st1");
-  std::vector<std::uint8_t> original = randomBytes(1024, 7);
-
-  explicit GoldFile(std::vector<std::uint8_t> goldBytes) {
+// A patterned file holding `goldBytes` (low, middle, high) as its gold.
+struct GoldFile : SaveStateFile {
+  explicit GoldFile(const std::vector<std::uint8_t>& goldBytes) {
     std::copy(goldBytes.begin(), goldBytes.end(), original.begin() + kGold);
-    writeBytes(path, original);
+    write();
   }
-  // Welcome, load, edit menu, gold editor.
-  std::string openGold() const { return "x1" + path + "{Enter} 21"; }
+  std::string openGold() const { return openEditMenu() + "1"; }
 };
 
 TEST(GoldEditor, ShowsTheFilesAmountInYellow) {
@@ -66,15 +62,11 @@ TEST(GoldEditor, StoresTheFirstAcceptedAmountRoundedHalfToEven) {
     GoldFile file({1, 2, 3});
     const ProgramRun run = runEditorWithKeys(file.openGold() + c.typed + "{Enter} 53 4");
     ASSERT_EQ(run.status, 0) << c.typed;
-    std::vector<std::uint8_t> expected = file.original;
+    std::vector<std::uint8_t> expected = withStatsMirrored(file.original);
     expected[kGold] = c.stored & 0xFF;
     expected[kGold + 1] = (c.stored >> 8) & 0xFF;
     expected[kGold + 2] = c.stored >> 16;
-    const std::vector<std::uint8_t> saved = readBytes(file.path);
-    ASSERT_EQ(saved.size(), expected.size());
-    for (std::size_t i = 0; i < 0x100; ++i) {  // the party blocks change their mirrors only
-      EXPECT_EQ(saved[i], expected[i]) << c.typed << " at offset " << i;
-    }
+    expectBytes(readBytes(file.path), expected, c.typed);
   }
 }
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "editors/editor_screens.h"
-#include "editors/save_state_file.h"
 #include "support/program_run.h"
+#include "support/save_state_file.h"
 
 namespace tarn::testing {
 namespace {

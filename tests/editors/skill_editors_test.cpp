@@ -7,7 +7,7 @@
 
 #include "screen/frame_text.h"
 #include "support/program_run.h"
-#include "support/test_files.h"
+#include "support/save_state_file.h"
 
 namespace tarn::testing {
 namespace {
@@ -15,24 +15,20 @@ namespace {
 constexpr std::size_t skillBlock(int member) { return 0x200 + 0x40 * (member - 1); }
 constexpr std::uint8_t kMarker = 15;
 
-struct SkillFile {
-  TemporaryFolder folder;
-  std::string path = folder.path("skills.st1");
-  std::vector<std::uint8_t> original = randomBytes(800, 11);
-
+// A patterned file whose skill blocks hold levels 0 to 98 and experience 0 to 99, so that every
+// value shows as it would be typed.
+struct SkillFile : SaveStateFile {
   SkillFile() {
-    // Levels 0 to 98 and experience 0 to 99, so that every value shows as typed.
     for (std::size_t i = 0x200; i < 0x300; i += 2) {
       original[i] %= 99;
       original[i + 1] %= 100;
     }
-    writeBytes(path, original);
+    write();
   }
-  // Welcome, load, edit menu, skills of `member`, kind 1 (weapons) or 2 (magic).
+  // The skills of `member`, kind 1 (weapons) or 2 (magic).
   std::string open(int member, int kind) const {
-    return "x1" + path + "{Enter} 24" + std::to_string(member) + std::to_string(kind);
+    return openEditMenu() + "4" + std::to_string(member) + std::to_string(kind);
   }
-  std::string saveAndQuit() const { return "{Esc}53 4"; }
 };
 
 std::string number(int value) { return std::to_string(value); }
@@ -111,15 +107,12 @@ TEST(SkillEditors, EntriesAreStoredAsTheFileHoldsThem) {
   for (int member = 1; member <= 4; ++member) {
     for (const auto& c : cases) {
       SkillFile file;
-      const ProgramRun run =
-          runEditorWithKeys(file.open(member, c.kind) + c.keys + file.saveAndQuit());
+      const ProgramRun run = runEditorWithKeys(file.open(member, c.kind) + c.keys + kSaveAndQuit);
       ASSERT_EQ(run.status, 0) << c.keys;
-      std::vector<std::uint8_t> expected = file.original;
+      std::vector<std::uint8_t> expected = withStatsMirrored(file.original);
       expected[skillBlock(member) + c.offset] = c.stored;
-      const std::vector<std::uint8_t> saved = readBytes(file.path);
-      for (std::size_t at = 0x200; at < saved.size(); ++at) {
-        EXPECT_EQ(saved[at], expected[at]) << "member " << member << " " << c.keys << " at " << at;
-      }
+      expectBytes(readBytes(file.path), expected,
+                  "member " + std::to_string(member) + " " + c.keys);
     }
   }
 }
@@ -170,17 +163,17 @@ TEST(SkillEditors, ValuesAboveNinetyNineShowAsTheirNumberAndSaveUnchanged) {
   SkillFile file;
   file.original[0x200] = 200;
   file.original[0x201] = 255;
-  writeBytes(file.path, file.original);
+  file.write();
   const ProgramRun run = runEditorWithKeys(file.open(1, 1));
   EXPECT_EQ(withoutMarker(run.row(5)), "  Hands      201     255");
-  runEditorWithKeys(file.open(1, 1) + file.saveAndQuit());
+  runEditorWithKeys(file.open(1, 1) + kSaveAndQuit);
   EXPECT_EQ(readBytes(file.path)[0x200], 200);
   EXPECT_EQ(readBytes(file.path)[0x201], 255);
 }
 
 TEST(SkillEditors, LeavingLeadsBackToTheEditMenu) {
   SkillFile file;
-  const std::string load = "x1" + file.path + "{Enter} 2";
+  const std::string load = file.openEditMenu();
   for (const std::string keys : {"45", "413", "411{Esc}", "422{Esc}"}) {
     const ProgramRun run = runEditorWithKeys(load + keys);
     EXPECT_EQ(run.row(3), "        Do you want to edit") << keys;

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "editors/editor_screens.h"
-#include "editors/save_state_file.h"
 #include "support/program_run.h"
+#include "support/save_state_file.h"
 
 namespace tarn::testing {
 namespace {

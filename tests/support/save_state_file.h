@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "savestate/layout.h"
@@ -19,12 +20,20 @@ namespace tarn::testing {
 struct SaveStateFile {
   TemporaryFolder folder;
   std::string path = folder.path("party.st1");
-  std::vector<std::uint8_t> original = randomBytes(1024, 3);
+  std::vector<std::uint8_t> original;
 
-  SaveStateFile() { writeBytes(path, original); }
+  explicit SaveStateFile(std::vector<std::uint8_t> bytes = randomBytes(1024, 3))
+      : original(std::move(bytes)) {
+    write();
+  }
+  // Writes `original` again, after a test has changed it.
+  void write() const { writeBytes(path, original); }
+
+  // From the welcome screen: load the file and come back to the main menu.
+  std::string load() const { return "x1" + path + "{Enter} "; }
 
   // From the welcome screen: load the file and open the edit menu.
-  std::string openEditMenu() const { return "x1" + path + "{Enter} 2"; }
+  std::string openEditMenu() const { return load() + "2"; }
   std::string openInventory() const { return openEditMenu() + "2"; }
   std::string openStats(int member) const { return openEditMenu() + "3" + std::to_string(member); }
 };
