@@ -80,6 +80,16 @@ TEST(CommandLine, QuitEndsWithStatusZero) {
   EXPECT_EQ(runExecutable({"--headless", "--keys", keys}).status, 0);
 }
 
+TEST(CommandLine, TheDemoSaveStateLoadsAndSavesBackUnchanged) {
+  TemporaryFolder folder;
+  const std::string demo = readFile(std::string(TARN_SOURCE_DIR) + "/samples/demo.st1");
+  ASSERT_EQ(demo.size(), 8192u);
+  const std::string copy = writeFile(folder, "demo (U) [!].st1", demo);
+  const std::string keys = writeFile(folder, "save.keys", "{Enter}1" + copy + "{Enter} 3 4");
+  EXPECT_EQ(runExecutable({"--headless", "--keys", keys}).status, 0);
+  EXPECT_EQ(readFile(copy), demo);
+}
+
 TEST(CommandLine, AWindowWithoutADisplayNamesTheHeadlessOption) {
   // No display server and no SDL driver that could stand in for one.
   const char* display = getenv("DISPLAY");
