@@ -27,6 +27,9 @@ KeyPress Keyboard::poll() {
   return key;
 }
 
-void Keyboard::discardTyped() { buffer_.clear(); }
+void Keyboard::discardTyped() {
+  backend_.collectKeys(buffer_, false);
+  buffer_.clear();
+}
 
 }  // namespace tarn

@@ -20,7 +20,7 @@ class Keyboard {
   // without a keyboard has used up its script and polls twice in a row without a key.
   KeyPress poll();
 
-  // Empties the buffer of keys typed ahead.
+  // Empties the buffer of keys typed ahead, those the backend still holds included.
   void discardTyped();
 
   bool windowClosed() const { return backend_.closed(); }

@@ -44,6 +44,15 @@ TEST(KeyPolling, TypedKeysComeFirstAndADiscardLeavesTheScript) {
   EXPECT_TRUE(keyboard.poll().empty());
 }
 
+TEST(KeyPolling, ADiscardAlsoDropsKeysTheHostHasNotHandedOverYet) {
+  // Typed while the program was busy, after its last poll: they are in the keyboard buffer too.
+  TypeAheadBackend backend;
+  backend.typed = script({"ab"});
+  Keyboard keyboard(backend, script({"z"}));
+  keyboard.discardTyped();
+  EXPECT_EQ(keyboard.poll(), KeyPress::character('z'));
+}
+
 TEST(Presenting, OnlyWhenPixelsChanged) {
   GraphicsScreen g(script({"1234"}));
   g.screen.drawMarker(5, 5);
