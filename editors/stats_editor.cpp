@@ -68,7 +68,7 @@ constexpr int kValueColumn = 19;
 constexpr double kNumberAreaLeft = 144;
 constexpr double kNumberAreaRight = 199;
 constexpr double kNumberAreaTop = 16;
-constexpr double kNumberAreaBottom = 87;
+constexpr double kNumberAreaBottom = 79;
 
 constexpr int kLimitRow = 20;
 constexpr int kEntryRow = 22;

@@ -86,6 +86,20 @@ TEST(StatsEditor, TitleOfEachMember) {
   }
 }
 
+// The picker draws the stats again over a screen that shows them: only the cells of the numbers,
+// columns 19 to 25 of rows 3 to 10, are blanked first; the rest is printed over.
+TEST(StatsEditor, DrawingAgainBlanksOnlyTheNumbersCells) {
+  Session session = withMaria();
+  session.model.party[2].equipment[0] = 0;  // "Head" shows one character, at column 19
+  const ScreenRun run = runOnScreen(session, "", [](Screen& screen, Session& session) {
+    screen.drawFilledRectangle(0, 0, 319, 199, 7);
+    drawStatsScreen(screen, session, PartyMember::maria);
+  });
+  expectPixels(run.frame,
+               {{190, 16, 0}, {199, 79, 0}, {200, 40, 7}, {143, 40, 7}, {160, 80, 7}, {199, 87, 7}},
+               "around the numbers");
+}
+
 TEST(StatsEditor, ShowsTheFilesWordsAsSignedNumbers) {
   SaveStateFile file;
   const std::size_t hp = characterByte(2, layout::kHpOffset);
