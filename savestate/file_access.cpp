@@ -236,6 +236,9 @@ FileError openRegularFile(FileCalls& calls, const std::string& path, bool create
   if (file.descriptor < 0 && errno == ENOENT && createMissing) {
     file.descriptor = openFile(calls, path, O_RDWR | O_CREAT | O_EXCL);
     file.created = file.writable = file.descriptor >= 0;
+    if (file.descriptor < 0 && (errno == ENOSPC || errno == EDQUOT)) {
+      return FileError::tooManyFiles;  // no room for one more file in its folder
+    }
   }
   if (file.descriptor < 0) {
     return errno == ENOENT ? missingFileError(path) : errorFromErrno(errno);

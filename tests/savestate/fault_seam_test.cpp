@@ -127,8 +127,14 @@ TEST_P(SaveFaults, WhicheverCallFailsTheFileIsAsItWasOrFullySaved) {
       std::ostringstream context;
       context << fault << " at call " << call << " of " << outcome.report.calls;
       struck += outcome.report.fired;
-      EXPECT_EQ(outcome.error, outcome.report.fired ? fault.reported : FileError::none)
-          << context.str();
+      // The second call of a save to a missing file creates it; no room for it is no room for
+      // one more file in its folder.
+      const bool creating = !GetParam().size && call == 2;
+      const FileError reported =
+          creating && fault.kind == FaultKind::error && fault.errorNumber == ENOSPC
+              ? FileError::tooManyFiles
+              : fault.reported;
+      EXPECT_EQ(outcome.error, outcome.report.fired ? reported : FileError::none) << context.str();
       const bool asItWas = outcome.file == original_;
       const bool saved = outcome.file == saved_;
       EXPECT_TRUE(asItWas || saved) << context.str() << ": the file is neither";

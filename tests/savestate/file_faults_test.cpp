@@ -283,9 +283,9 @@ TEST_F(FileFaults, SymbolicLinksAreFollowed) {
 // A tmpfs small enough to fill, mounted for one test.
 class SmallDisk {
  public:
-  explicit SmallDisk(std::string path) : path_(std::move(path)) {
+  explicit SmallDisk(std::string path, const char* options = "size=64k") : path_(std::move(path)) {
     mounted_ = ::mkdir(path_.c_str(), 0755) == 0 &&
-               ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") == 0;
+               ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options) == 0;
   }
   ~SmallDisk() {
     if (mounted_) {
@@ -333,6 +333,34 @@ TEST_F(FileFaults, ADiskThatFillsWhileAShortFileGrows) {
   expectScreenSaveFailsUntilMended(
       empty, "Disk full", [&] { ASSERT_EQ(::unlink(folder_.path("disk/filler").c_str()), 0); });
   EXPECT_EQ(testing::readBytes(empty).size(), 752u);
+}
+
+TEST_F(FileFaults, AFolderWithRoomForNoMoreFilesGetsNoNewFile) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "mounting a small tmpfs needs root: \"Too many files\" for a file that cannot "
+                    "be created is NOT tested in this run";
+  }
+  SmallDisk disk(folder_.path("disk"), "size=64k,nr_inodes=3");
+  if (!disk.mounted()) {
+    GTEST_SKIP() << "cannot mount a tmpfs (" << std::strerror(errno)
+                 << "): \"Too many files\" for a file that cannot be created is NOT tested in "
+                    "this run";
+  }
+  // Every inode but the folder's own goes to an empty filler file.
+  int descriptor = 0;
+  for (int filler = 0; descriptor >= 0 && filler < 10; ++filler) {
+    descriptor = ::open(folder_.path("disk/filler" + std::to_string(filler)).c_str(),
+                        O_WRONLY | O_CREAT, 0600);
+    if (descriptor >= 0) {
+      ::close(descriptor);
+    }
+  }
+  ASSERT_TRUE(descriptor < 0 && errno == ENOSPC) << "the folder still has room";
+  const std::string gone = folder_.path("disk/gone.st1");
+  expectScreenSaveFailsUntilMended(gone, "Too many files", [&] {
+    ASSERT_EQ(::unlink(folder_.path("disk/filler0").c_str()), 0);
+  });
+  EXPECT_EQ(testing::readBytes(gone).size(), 752u);
 }
 
 // A bind mount of a folder over itself, made read-only; undone by the destructor at the latest.
