@@ -148,7 +148,10 @@ KeyScript parseKeyScript(std::string_view text) {
       script.error = "the script is not valid UTF-8";
       return script;
     }
-    const auto code = cp437FromUnicode(*character);
+    // An ASCII control character (a tab, an escape) types the key of its own code.
+    const bool control = (*character > 0 && *character < 0x20) || *character == 0x7F;
+    const auto code =
+        control ? static_cast<std::uint8_t>(*character) : cp437FromUnicode(*character);
     if (!code) {
       script.error = "a character of the script has no key on the PC keyboard";
       return script;

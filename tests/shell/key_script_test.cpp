@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 namespace tarn {
@@ -39,6 +40,10 @@ TEST(KeyScript, TypesCharactersAndNamedKeys) {
        {KeyPress::extended(0x1E), KeyPress::extended(0x10), KeyPress::extended(0x2C)}},
       {"{Down*3}", {KeyPress::extended('P'), KeyPress::extended('P'), KeyPress::extended('P')}},
       {"é☼", {KeyPress::character(0x82), KeyPress::character(15)}},
+      // Control characters type the keys of their codes: a tab is Tab, an escape Esc.
+      {"a\tb\x1b\x7f",
+       {KeyPress::character('a'), KeyPress::character(9), KeyPress::character('b'),
+        KeyPress::character(27), KeyPress::character(127)}},
   };
   for (const ScriptCase& c : cases) {
     const KeyScript parsed = parseKeyScript(c.script);
@@ -54,6 +59,7 @@ TEST(KeyScript, RefusesWhatItCannotType) {
                              "\xc0\xb5", "\xc1\xbb", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
     EXPECT_NE(parseKeyScript(script).error, "") << script;
   }
+  EXPECT_NE(parseKeyScript(std::string_view("\0", 1)).error, "") << "a NUL is no key";
 }
 
 }  // namespace
