@@ -1,9 +1,9 @@
 #include "editors/skill_editors.h"
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
+#include "editors/number_entry.h"
 #include "screen/placed_text.h"
 #include "shell/edit_menu.h"
 
@@ -22,21 +22,18 @@ struct SkillScreenLayout {
   int skillCount;
   std::string_view header;  // at row 3, column 12
   std::string_view gap;     // printed between a level and its experience
-  int limitRow;             // "limit 99" at column 10
-  int entryRow;             // the number entry at column 10
-  int areaTop;              // the entry area, erased before every try: x 70 to 200
-  int areaBottom;
-  TitlePlace titles[4];  // at row 1, for members 1 to 4
+  NumberEntryPlace entry;   // "limit 99" and the entry at column 10
+  TitlePlace titles[4];     // at row 1, for members 1 to 4
 };
 
 // clang-format off
 constexpr SkillScreenLayout kWeaponLayout = {
-    8, "Level  Exp", "   ", 16, 18, 131, 150,
+    8, "Level  Exp", "   ", {16, 18, 10, 70, 131, 200, 150},
     {{"Frionel's Weapon Skills", 9}, {"Maria's Weapon Skills", 9},
      {"Guy's Weapon Skills", 9},     {"Someones Weapon Skills", 13}},
 };
 constexpr SkillScreenLayout kMagicLayout = {
-    16, "Level/Exp", "  ", 22, 23, 175, 200,
+    16, "Level/Exp", "  ", {22, 23, 10, 70, 175, 200, 200},
     {{"Frionel's Magic Skills", 10}, {"Maria's Magic Skills", 10},
      {"Guy's Magic Skills", 12},     {"Someones Magic Skills", 10}},
 };
@@ -97,20 +94,6 @@ void drawSkillScreen(Screen& screen, const SaveStateModel& model, PartyMember me
   }
 }
 
-// Asks for a whole number from 1 to 99 until one is typed.
-int readSkillValue(Screen& screen, const SkillScreenLayout& layout) {
-  screen.moveTo(layout.limitRow, 10);
-  screen.printLine("limit 99");
-  for (;;) {
-    screen.moveTo(layout.entryRow, 10);
-    screen.drawFilledRectangle(70, layout.areaTop, 200, layout.areaBottom, 0);
-    const float value = screen.readNumber();
-    if (value > 0 && value < kSkillLimit && value == std::floor(value)) {
-      return static_cast<int>(value);
-    }
-  }
-}
-
 void runSkillCursor(Screen& screen, SaveStateModel& model, PartyMember member, SkillKind kind) {
   const SkillScreenLayout& layout = layoutOf(kind);
   const int lastRow = kFirstSkillRow + layout.skillCount - 1;
@@ -132,7 +115,7 @@ void runSkillCursor(Screen& screen, SaveStateModel& model, PartyMember member, S
       screen.eraseMarker(row, markerColumn());
       column = 2;
     } else if (key.is(keycode::kEnter)) {
-      const int value = readSkillValue(screen, layout);
+      const int value = readWholeNumberBelow(screen, layout.entry, "limit 99", kSkillLimit);
       SkillEntry& skill =
           skillOf(model.party[static_cast<int>(member)], kind, row - kFirstSkillRow + 1);
       // A level is stored less one; experience as typed.

@@ -1,10 +1,10 @@
 #include "editors/stats_editor.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string_view>
 
 #include "editors/item_picker.h"
+#include "editors/number_entry.h"
 
 namespace tarn {
 namespace {
@@ -70,9 +70,8 @@ constexpr double kNumberAreaRight = 199;
 constexpr double kNumberAreaTop = 16;
 constexpr double kNumberAreaBottom = 79;
 
-constexpr int kLimitRow = 20;
-constexpr int kEntryRow = 22;
-constexpr int kEntryColumn = 13;
+// The limit label at row 20 and the entry at row 22, column 13; the entry area below the frames.
+constexpr NumberEntryPlace kEntryPlace = {20, 22, 13, 70, 165, 250, 200};
 
 const StatsRow& rowAt(int row) { return kRows[row - kFirstRow]; }
 
@@ -109,22 +108,9 @@ void printValue(Screen& screen, const ItemCatalogue& catalogue, const CharacterR
   }
 }
 
-// Asks below the frames until a whole number above 0 and below the limit is typed.
-int readLimitedNumber(Screen& screen, const NumberLimit& limit) {
-  screen.moveTo(kLimitRow, kEntryColumn);
-  screen.printLine(limit.label);
-  for (;;) {
-    screen.drawFilledRectangle(70, 165, 250, 200, 0);
-    screen.moveTo(kEntryRow, kEntryColumn);
-    const float value = screen.readNumber();
-    if (value > 0 && value < limit.limit && value == std::floor(value)) {
-      return static_cast<int>(value);
-    }
-  }
-}
-
 void enterNumber(Screen& screen, Session& session, PartyMember member, const StatsRow& row) {
-  const int value = readLimitedNumber(screen, limitOf(row.field));
+  const NumberLimit& limit = limitOf(row.field);
+  const int value = readWholeNumberBelow(screen, kEntryPlace, limit.label, limit.limit);
   CharacterRecord& record = recordOf(session, member);
   switch (row.field) {
     case StatsField::hp:
