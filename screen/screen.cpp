@@ -250,8 +250,8 @@ void Screen::stopWithError(std::string_view errorText, std::string_view place) {
   endAfterKey();
 }
 
+// The keys typed before are discarded by endAfterKey, right before its wait.
 void Screen::stopWithBreak() {
-  keyboard_.discardTyped();
   printText("*Break*");
   endAfterKey();
 }
