@@ -5,20 +5,20 @@
 #include <span>
 
 #include "catalogue/item_catalogue.h"
-#include "savestate/demo_save_state.h"
-#include "savestate/save_state_codec.h"
+#include "model/demo_save_state.h"
+#include "model/save_state_codec.h"
 #include "shell/key_script.h"
 
 namespace tarn::bench {
 
 std::vector<KeyPress> keysOf(std::string_view script) {
-  KeyScript parsed = parseKeyScript(script);
-  if (!parsed.error.empty()) {
+  std::vector<KeyPress> keys;
+  if (const std::string error = parseKeyScript(script, keys); !error.empty()) {
     std::fprintf(stderr, "tarn_bench: key script %.*s: %s\n", static_cast<int>(script.size()),
-                 script.data(), parsed.error.c_str());
+                 script.data(), error.c_str());
     std::exit(EXIT_FAILURE);
   }
-  return parsed.keys;
+  return keys;
 }
 
 std::vector<KeyPress> repeatedKeys(std::string_view script, std::size_t count) {

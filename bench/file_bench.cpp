@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "savestate/demo_save_state.h"
-#include "savestate/load_save_state.h"
-#include "savestate/write_save_state.h"
+#include "formats/load_save_state.h"
+#include "formats/write_save_state.h"
+#include "model/demo_save_state.h"
 
 namespace tarn::bench {
 namespace {

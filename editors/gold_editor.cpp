@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "model/field_table.h"
+
 namespace tarn {
 namespace {
 
-constexpr float kGoldLimit = 10'000'000;  // typed amounts must lie below it
 constexpr std::uint8_t kGoldColour = 44;
 constexpr std::uint8_t kTextColour = 15;
 
@@ -22,13 +23,17 @@ void showGold(Screen& screen, const SaveStateModel& model) {
 void editGold(Screen& screen, SaveStateModel& model) {
   showGold(screen, model);
   screen.moveTo(14, 3);
-  screen.printLine("The MAX $ is  9,999,999");
+  const FieldLimits& limits = fieldEntry(FieldValue::gold).limits;
+  screen.printLine(limits.label);
+  // Any typed amount above 0 and below one more than the most is taken, fractions too.
+  const float above = static_cast<float>(limits.lowest - 1);
+  const float below = static_cast<float>(limits.highest + 1);
   float amount = 0;
   do {
     screen.drawFilledRectangle(50, 144, 190, 151, 0);
     screen.moveTo(19, 9);
     amount = screen.readNumber();
-  } while (!(amount > 0 && amount < kGoldLimit));
+  } while (!(amount > above && amount < below));
   // The range is checked on the typed value; rounding, ties to even, comes after.
   model.gold = static_cast<std::uint32_t>(std::nearbyint(amount));
   screen.printLine("Change successful, press any key");

@@ -4,15 +4,16 @@
 
 namespace tarn {
 
-int readWholeNumberBelow(Screen& screen, const NumberEntryPlace& place, std::string_view label,
-                         float limit) {
+int readWholeNumberWithin(Screen& screen, const NumberEntryPlace& place,
+                          const FieldLimits& limits) {
   screen.moveTo(place.labelRow, place.column);
-  screen.printLine(label);
+  screen.printLine(limits.label);
   for (;;) {
     screen.drawFilledRectangle(place.areaLeft, place.areaTop, place.areaRight, place.areaBottom, 0);
     screen.moveTo(place.entryRow, place.column);
     const float value = screen.readNumber();
-    if (value > 0 && value < limit && value == std::floor(value)) {
+    if (value >= static_cast<float>(limits.lowest) && value <= static_cast<float>(limits.highest) &&
+        value == std::floor(value)) {
       return static_cast<int>(value);
     }
   }

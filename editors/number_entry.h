@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string_view>
-
+#include "model/field_table.h"
 #include "screen/screen.h"
 
 namespace tarn {
@@ -18,9 +17,8 @@ struct NumberEntryPlace {
   int areaBottom;
 };
 
-// Prints `label`, then asks until a whole number above 0 and below `limit` is typed, and returns
-// it. A refused value is asked for again on an erased area, without a message.
-int readWholeNumberBelow(Screen& screen, const NumberEntryPlace& place, std::string_view label,
-                         float limit);
+// Prints the limits' label, then asks until a whole number within the limits is typed, and
+// returns it. A refused value is asked for again on an erased area, without a message.
+int readWholeNumberWithin(Screen& screen, const NumberEntryPlace& place, const FieldLimits& limits);
 
 }  // namespace tarn

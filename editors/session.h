@@ -1,8 +1,7 @@
 #pragma once
 
 #include "catalogue/item_catalogue.h"
-#include "savestate/save_state_model.h"
-#include "screen/key_press.h"
+#include "model/save_state_model.h"
 
 namespace tarn {
 
@@ -17,7 +16,6 @@ struct Session {
   SaveStateModel model;
   ItemCatalogue catalogue;
   PickerPosition picker;
-  KeyPress menuChoice;    // the last key the main menu or the edit menu read
   int currentMember = 0;  // whose stats screen was drawn last; 0 while the inventory is edited
 };
 

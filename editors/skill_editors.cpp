@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "editors/number_entry.h"
+#include "menus/menus.h"
+#include "model/field_values.h"
 #include "screen/placed_text.h"
-#include "shell/edit_menu.h"
 
 namespace tarn {
 namespace {
@@ -54,7 +55,6 @@ constexpr int kLabelColumn = 3;
 constexpr int kValueColumn = 13;
 constexpr int kMarkerColumn = 11;  // the level column's marker; the experience's is 6 further
 constexpr int kMarkerStep = 6;
-constexpr float kSkillLimit = 100;
 
 const SkillScreenLayout& layoutOf(SkillKind kind) {
   return kind == SkillKind::weapon ? kWeaponLayout : kMagicLayout;
@@ -115,12 +115,14 @@ void runSkillCursor(Screen& screen, SaveStateModel& model, PartyMember member, S
       screen.eraseMarker(row, markerColumn());
       column = 2;
     } else if (key.is(keycode::kEnter)) {
-      const int value = readWholeNumberBelow(screen, layout.entry, "limit 99", kSkillLimit);
-      SkillEntry& skill =
-          skillOf(model.party[static_cast<int>(member)], kind, row - kFirstSkillRow + 1);
-      // A level is stored less one; experience as typed.
-      (column == 1 ? skill.level : skill.experience) =
-          static_cast<std::uint8_t>(column == 1 ? value - 1 : value);
+      const FieldValue value =
+          kind == SkillKind::weapon
+              ? (column == 1 ? FieldValue::weaponLevel : FieldValue::weaponExperience)
+              : (column == 1 ? FieldValue::magicLevel : FieldValue::magicExperience);
+      const FieldEntry& entry = fieldEntry(value);
+      const int typed = readWholeNumberWithin(screen, layout.entry, entry.limits);
+      setStoredValue(model, {&entry, static_cast<int>(member), row - kFirstSkillRow + 1},
+                     storedFromShown(entry, typed));
       drawSkillScreen(screen, model, member, kind);
     } else if (key.is(keycode::kEsc)) {
       return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "savestate/save_state_model.h"
+#include "model/save_state_model.h"
 #include "screen/screen.h"
 
 namespace tarn {

@@ -48,14 +48,6 @@ constexpr std::string_view kTitles[] = {  // for members 1 to 4
     "Fourth's Stats",
 };
 
-// What the number entry shows and accepts: values above 0 and below the limit.
-struct NumberLimit {
-  std::string_view label;
-  float limit;
-};
-constexpr NumberLimit kHpLimit   = {"limit 9999", 10000};
-constexpr NumberLimit kMpLimit   = {"limit 999",  1000};
-constexpr NumberLimit kStatLimit = {"limit 99",   100};
 // clang-format on
 
 constexpr int kTitleColumn = 12;
@@ -79,14 +71,14 @@ CharacterRecord& recordOf(Session& session, PartyMember member) {
   return session.model.party[static_cast<int>(member)];
 }
 
-const NumberLimit& limitOf(StatsField field) {
+const FieldLimits& limitsOf(StatsField field) {
   switch (field) {
     case StatsField::hp:
-      return kHpLimit;
+      return fieldEntry(FieldValue::hp).limits;
     case StatsField::mp:
-      return kMpLimit;
+      return fieldEntry(FieldValue::mp).limits;
     default:
-      return kStatLimit;
+      return fieldEntry(FieldValue::stat).limits;
   }
 }
 
@@ -109,8 +101,7 @@ void printValue(Screen& screen, const ItemCatalogue& catalogue, const CharacterR
 }
 
 void enterNumber(Screen& screen, Session& session, PartyMember member, const StatsRow& row) {
-  const NumberLimit& limit = limitOf(row.field);
-  const int value = readWholeNumberBelow(screen, kEntryPlace, limit.label, limit.limit);
+  const int value = readWholeNumberWithin(screen, kEntryPlace, limitsOf(row.field));
   CharacterRecord& record = recordOf(session, member);
   switch (row.field) {
     case StatsField::hp:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/session.h"
-#include "savestate/save_state_model.h"
+#include "model/save_state_model.h"
 #include "screen/screen.h"
 
 namespace tarn {

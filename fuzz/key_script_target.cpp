@@ -6,8 +6,9 @@
 
 #include "fuzz/findings.h"
 #include "fuzz/fuzz_targets.h"
-#include "screen/cp437.h"
 #include "shell/key_script.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace tarn::fuzz {
 namespace {
@@ -39,11 +40,12 @@ const KeyNames& keyNames() {
   static const KeyNames names = [] {
     KeyNames found;
     for (const std::string& name : extendedKeyNames()) {
-      const KeyScript script = parseKeyScript("{" + name + "}");
-      if (!script.error.empty() || script.keys.size() != 1 || !script.keys[0].isExtended()) {
+      std::vector<KeyPress> keys;
+      const std::string error = parseKeyScript("{" + name + "}", keys);
+      if (!error.empty() || keys.size() != 1 || !keys[0].isExtended()) {
         found.problems += "the key name " + quoted(name) + " does not type one extended key\n";
       } else {
-        found.byScanCode.emplace(script.keys[0].code, name);
+        found.byScanCode.emplace(keys[0].code, name);
       }
     }
     return found;
@@ -106,25 +108,26 @@ std::string fuzzKeyScript(std::span<const std::uint8_t> input) {
   const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
   Findings findings;
   findings.text = keyNames().problems;
-  const KeyScript script = parseKeyScript(text);
-  if (!script.error.empty()) {
+  std::vector<KeyPress> keys;
+  if (!parseKeyScript(text, keys).empty()) {
     return findings.text;
   }
   if (!isValidUtf8(text)) {
     findings.add("a script that is not valid UTF-8 was read without an error");
   }
-  if (script.keys.size() > kMaxRoundTripKeys) {
+  if (keys.size() > kMaxRoundTripKeys) {
     return findings.text;
   }
-  const std::optional<std::string> written = scriptOf(script.keys);
+  const std::optional<std::string> written = scriptOf(keys);
   if (!written) {
     findings.add("the script typed a key that no script can name");
     return findings.text;
   }
-  const KeyScript again = parseKeyScript(*written);
-  if (!again.error.empty() || again.keys != script.keys) {
+  std::vector<KeyPress> again;
+  const std::string error = parseKeyScript(*written, again);
+  if (!error.empty() || again != keys) {
     findings.add("the keys written back as a script read differently: " + quoted(*written) +
-                 (again.error.empty() ? "" : ", " + again.error));
+                 (error.empty() ? "" : ", " + error));
   }
   return findings.text;
 }

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "fuzz/findings.h"
-#include "savestate/save_state_codec.h"
+#include "model/save_state_codec.h"
 
 namespace tarn::fuzz {
 namespace {

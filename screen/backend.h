@@ -27,7 +27,7 @@ class Backend {
   // True once the user has closed the window.
   virtual bool closed() const { return false; }
 
-  // True when no key can ever arrive from the device: a run with no keyboard ends once its
+  // True when keys can arrive from a device (a window). A run without a keyboard ends once its
   // key script is used up.
   virtual bool hasKeyboard() const { return false; }
 };

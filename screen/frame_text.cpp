@@ -2,8 +2,9 @@
 
 #include <unordered_map>
 
-#include "screen/cp437.h"
 #include "screen/glyphs.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace tarn {
 namespace {

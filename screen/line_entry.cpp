@@ -188,11 +188,9 @@ class LineEditor {
     const int columns = screen_.columns();
     const int cell = absoluteCell(text_.size());
     if (cell > 0 && cell % columns == 0) {
-      screen_.row_ = startRow_ + cell / columns - 1;
-      screen_.column_ = columns + 1;
+      screen_.placeTypingCursor(startRow_ + cell / columns - 1, columns + 1);
     } else {
-      screen_.row_ = startRow_ + cell / columns;
-      screen_.column_ = cell % columns + 1;
+      screen_.placeTypingCursor(startRow_ + cell / columns, cell % columns + 1);
     }
   }
 

@@ -151,6 +151,11 @@ void Screen::lineEnd() {
   }
 }
 
+void Screen::placeTypingCursor(int row, int column) {
+  row_ = row;
+  column_ = column;
+}
+
 // Rows 2 to 24 move up by one row and row 24 becomes blank; row 25 keeps what it shows.
 void Screen::scrollUp() {
   if (frame_.mode == DisplayMode::graphics) {

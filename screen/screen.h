@@ -54,6 +54,11 @@ class Screen {
   void paintCell(int row, int column, std::uint8_t character, CellMark mark = CellMark::none);
   void beep();
   [[noreturn]] void stopWithBreak();
+  // Rows 2 to 24 move up by one; row 25 stays.
+  void scrollUp();
+  // Puts the text cursor where typing left it, which may be one column beyond the last after a
+  // full row; unlike moveTo it never stops the program.
+  void placeTypingCursor(int row, int column);
 
   const Frame& frame() const { return frame_; }
   DisplayMode mode() const { return frame_.mode; }
@@ -64,7 +69,6 @@ class Screen {
 
  private:
   void writeCharacter(std::uint8_t character);
-  void scrollUp();
   void requireGraphics(std::string_view place);
   void printAfterLineEnd(std::string_view text);
   [[noreturn]] void endAfterKey();
@@ -77,8 +81,6 @@ class Screen {
   int column_ = 1;
   std::uint8_t colour_ = 7;
   bool changed_ = true;
-
-  friend class LineEditor;
 };
 
 }  // namespace tarn

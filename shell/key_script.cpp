@@ -3,7 +3,8 @@
 #include <charconv>
 #include <optional>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace tarn {
 namespace {
@@ -69,40 +70,9 @@ std::optional<KeyPress> namedKey(std::string_view name) {
   return std::nullopt;
 }
 
-// Decodes one UTF-8 character at `at`, advancing it; nullopt for a malformed sequence.
-std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const int extra = lead < 0x80           ? 0
-                    : (lead >> 5) == 0x6  ? 1
-                    : (lead >> 4) == 0xE  ? 2
-                    : (lead >> 3) == 0x1E ? 3
-                                          : -1;
-  if (extra < 0 || at + extra >= text.size()) {
-    return std::nullopt;
-  }
-  char32_t character = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) {
-      return std::nullopt;
-    }
-    character = (character << 6) | (next & 0x3F);
-  }
-  // An overlong form would type a character past the "{" and line-break rules; surrogates and
-  // values beyond U+10FFFF are no characters at all.
-  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (character < kLeast[extra] || character > 0x10FFFF ||
-      (character >= 0xD800 && character <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  at += extra + 1;
-  return character;
-}
-
 }  // namespace
 
-KeyScript parseKeyScript(std::string_view text) {
-  KeyScript script;
+std::string parseKeyScript(std::string_view text, std::vector<KeyPress>& keys) {
   std::size_t at = 0;
   while (at < text.size()) {
     const char c = text[at];
@@ -111,15 +81,14 @@ KeyScript parseKeyScript(std::string_view text) {
       continue;
     }
     if (c == '{' && at + 1 < text.size() && text[at + 1] == '{') {
-      script.keys.push_back(KeyPress::character('{'));
+      keys.push_back(KeyPress::character('{'));
       at += 2;
       continue;
     }
     if (c == '{') {
       const std::size_t close = text.find('}', at);
       if (close == std::string_view::npos) {
-        script.error = "a \"{\" is not closed by \"}\"";
-        return script;
+        return "a \"{\" is not closed by \"}\"";
       }
       std::string_view name = text.substr(at + 1, close - at - 1);
       int repeat = 1;
@@ -129,36 +98,32 @@ KeyScript parseKeyScript(std::string_view text) {
             std::from_chars(count.data(), count.data() + count.size(), repeat);
         if (error != std::errc() || end != count.data() + count.size() || repeat < 1 ||
             repeat > kMaxRepeat) {
-          script.error = "bad repeat count in {" + std::string(name) + "}";
-          return script;
+          return "bad repeat count in {" + std::string(name) + "}";
         }
         name = name.substr(0, star);
       }
       const auto key = namedKey(name);
       if (!key) {
-        script.error = "unknown key name {" + std::string(name) + "}";
-        return script;
+        return "unknown key name {" + std::string(name) + "}";
       }
-      script.keys.insert(script.keys.end(), static_cast<std::size_t>(repeat), *key);
+      keys.insert(keys.end(), static_cast<std::size_t>(repeat), *key);
       at = close + 1;
       continue;
     }
     const auto character = decodeUtf8(text, at);
     if (!character) {
-      script.error = "the script is not valid UTF-8";
-      return script;
+      return "the script is not valid UTF-8";
     }
     // An ASCII control character (a tab, an escape) types the key of its own code.
     const bool control = (*character > 0 && *character < 0x20) || *character == 0x7F;
     const auto code =
         control ? static_cast<std::uint8_t>(*character) : cp437FromUnicode(*character);
     if (!code) {
-      script.error = "a character of the script has no key on the PC keyboard";
-      return script;
+      return "a character of the script has no key on the PC keyboard";
     }
-    script.keys.push_back(KeyPress::character(*code));
+    keys.push_back(KeyPress::character(*code));
   }
-  return script;
+  return {};
 }
 
 }  // namespace tarn

@@ -8,14 +8,9 @@
 
 namespace tarn {
 
-struct KeyScript {
-  std::vector<KeyPress> keys;
-  std::string error;  // empty when the script was read
-};
-
 // Reads a key script: UTF-8 text in which every character but "{" and line breaks types itself
 // (as its code page 437 code), "{{" types "{", "{Name}" types a named key and "{Name*N}" types
-// it N times.
-KeyScript parseKeyScript(std::string_view text);
+// it N times. Returns why the script cannot be read, or nothing with every key in `keys`.
+std::string parseKeyScript(std::string_view text, std::vector<KeyPress>& keys);
 
 }  // namespace tarn

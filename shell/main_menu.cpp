@@ -2,25 +2,15 @@
 
 #include <string>
 
-#include "savestate/load_save_state.h"
-#include "savestate/write_save_state.h"
+#include "menus/menus.h"
 #include "screen/placed_text.h"
 #include "shell/edit_menu.h"
+#include "shell/file_dialogs.h"
 
 namespace tarn {
 namespace {
 
-constexpr int kFrameRings = 10;
-
 // clang-format off
-constexpr std::string_view kMainMenuLines[] = {
-    "(1) Load Savestate",
-    "(2) Edit savestate",
-    "(3) Save Changes",
-    "(4) Quit",
-    "===================",
-};
-
 constexpr PlacedLine kCloseQuestion[] = {
     {14, 2, "You already have a file loaded!!"},
     {15, 3, "do you want to close this file "},
@@ -45,28 +35,11 @@ bool isLetter(const KeyPress& key, char lowerCase) {
 
 }  // namespace
 
-void drawMenuFrame(Screen& screen) {
-  for (int ring = 1; ring <= kFrameRings; ++ring) {
-    screen.drawOutlineRectangle(50 + ring, 2 + ring, 250 - ring, 80 - ring,
-                                static_cast<std::uint8_t>(30 - ring));
-  }
-}
-
-void drawMainMenu(Screen& screen) {
-  screen.useGraphicsMode();
-  screen.clearScreen();
-  drawMenuFrame(screen);
-  printLinesDown(screen, 3, 10, kMainMenuLines);
-  screen.moveTo(8, 10);
-  screen.printText("Input menu choice ");
-}
-
 void runMainMenu(Screen& screen, Session& session) {
   SaveStateModel& model = session.model;
   for (;;) {
     drawMainMenu(screen);
-    session.menuChoice = waitForChoice(screen, '1', '4');
-    const KeyPress choice = session.menuChoice;
+    const KeyPress choice = waitForChoice(screen, '1', '4');
     screen.printLine(std::string(1, static_cast<char>(choice.code)));
     // The tests run in this order, each on the value `loaded` has when it is made, so that a
     // "y" to the question leads straight on to the file-name prompt.

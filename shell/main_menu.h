@@ -5,11 +5,6 @@
 
 namespace tarn {
 
-// The gradient frame around the menu lines, shared with the edit menu.
-void drawMenuFrame(Screen& screen);
-
-void drawMainMenu(Screen& screen);
-
 // The main loop: runs until "(4) Quit" ends the program.
 [[noreturn]] void runMainMenu(Screen& screen, Session& session);
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 

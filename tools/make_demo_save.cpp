@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "savestate/demo_save_state.h"
+#include "model/demo_save_state.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

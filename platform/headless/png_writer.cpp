@@ -10,24 +10,21 @@
 
 namespace tarn {
 
-bool writePng(const std::string& path, const RgbImage& image, std::string& error) {
+std::string writePng(const std::string& path, const RgbImage& image) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!file) {
-    error = path + ": " + std::strerror(errno);
-    return false;
+    return path + ": " + std::strerror(errno);
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    error = "out of memory";
-    return false;
+    return "out of memory";
   }
   std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    error = path + ": cannot write the image";
-    return false;
+    return path + ": cannot write the image";
   }
   png_init_io(png, file.get());
   png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -45,10 +42,9 @@ bool writePng(const std::string& path, const RgbImage& image, std::string& error
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.get()) != 0) {
-    error = path + ": " + std::strerror(errno);
-    return false;
+    return path + ": " + std::strerror(errno);
   }
-  return true;
+  return {};
 }
 
 }  // namespace tarn

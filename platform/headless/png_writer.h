@@ -6,7 +6,7 @@
 
 namespace tarn {
 
-// Writes the image as an 8-bit RGB PNG. Returns false and a reason when it cannot.
-bool writePng(const std::string& path, const RgbImage& image, std::string& error);
+// Writes the image as an 8-bit RGB PNG. Returns why it could not, or nothing.
+std::string writePng(const std::string& path, const RgbImage& image);
 
 }  // namespace tarn

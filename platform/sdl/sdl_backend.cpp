@@ -221,33 +221,33 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> openSdlWindow(const SdlOptions& options, std::string& error) {
+std::string openSdlWindow(const SdlOptions& options, std::unique_ptr<Backend>& window) {
   // The window surface is SDL's software path: no renderer, no OpenGL context.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // An editor that waits for keys has no reason to keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    std::string error = SDL_GetError();
     SDL_Quit();
-    return nullptr;
+    return error;
   }
   if (!showsOnADisplay(SDL_GetCurrentVideoDriver())) {
-    error = "No available video device";
     SDL_Quit();
-    return nullptr;
+    return "No available video device";
   }
   const Uint32 flags =
       SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_Window* window =
+  SDL_Window* sdlWindow =
       SDL_CreateWindow("tarn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        kWindowUnitWidth * options.scale, kWindowUnitHeight * options.scale, flags);
-  if (window == nullptr) {
-    error = SDL_GetError();
+  if (sdlWindow == nullptr) {
+    std::string error = SDL_GetError();
     SDL_Quit();
-    return nullptr;
+    return error;
   }
   SDL_StartTextInput();
-  return std::make_unique<SdlBackend>(window);
+  window = std::make_unique<SdlBackend>(sdlWindow);
+  return {};
 }
 
 PictureRect fitPicture(int windowWidth, int windowHeight) {

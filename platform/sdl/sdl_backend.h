@@ -12,9 +12,9 @@ struct SdlOptions {
   bool fullscreen = false;
 };
 
-// Opens the program's window. Returns null and sets `error` to SDL's reason when no window can
-// be opened, for example when there is no display.
-std::unique_ptr<Backend> openSdlWindow(const SdlOptions& options, std::string& error);
+// Opens the program's window into `window`. Returns SDL's reason when no window can be opened,
+// for example when there is no display, or nothing.
+std::string openSdlWindow(const SdlOptions& options, std::unique_ptr<Backend>& window);
 
 // Where the picture lies in a window of the given size: the largest rectangle of a VGA
 // monitor's 4:3 shape, centred, with black bars beside or above and below it.

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_keys.h"
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace tarn {
 namespace {
@@ -111,35 +112,6 @@ std::optional<char> keypadCharacter(SDL_Scancode key, bool numLock) {
   }
 }
 
-// The next character of a UTF-8 text, or U+FFFD for a malformed sequence; advances `text`.
-char32_t nextCharacter(const unsigned char*& text) {
-  constexpr char32_t kMalformed = 0xFFFD;
-  const unsigned char lead = *text++;
-  int following = 0;
-  char32_t character = 0;
-  if (lead < 0x80) {
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    following = 1;
-    character = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    following = 2;
-    character = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    following = 3;
-    character = lead & 0x07;
-  } else {
-    return kMalformed;
-  }
-  for (int i = 0; i < following; ++i) {
-    if ((*text & 0xC0) != 0x80) {
-      return kMalformed;
-    }
-    character = (character << 6) | (*text++ & 0x3F);
-  }
-  return character;
-}
-
 }  // namespace
 
 std::optional<KeyPress> keyPressFromKeyDown(const SDL_Keysym& key) {
@@ -193,10 +165,17 @@ bool textEchoesKeyDown(const SDL_Keysym& key) {
   return modifiers.ctrl || modifiers.alt || keyPressFromKeyDown(key).has_value();
 }
 
+// A malformed byte types nothing; the text goes on after it.
 void appendTypedText(const char* utf8, std::deque<KeyPress>& buffer) {
-  const auto* text = reinterpret_cast<const unsigned char*>(utf8);
-  while (*text != 0) {
-    const auto code = cp437FromUnicode(nextCharacter(text));
+  const std::string_view text(utf8);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto character = decodeUtf8(text, at);
+    if (!character) {
+      ++at;
+      continue;
+    }
+    const auto code = cp437FromUnicode(*character);
     if (code && *code >= 32) {
       buffer.push_back(KeyPress::character(*code));
     }

@@ -18,6 +18,7 @@
 #include "screen/screen.h"
 #include "shell/key_script.h"
 #include "support/test_files.h"
+#include "support/trimmed_row.h"
 
 namespace tarn::testing {
 
@@ -71,20 +72,16 @@ struct ScreenRun {
   bool returned = false;  // the operation returned; otherwise the keys ran out while it waited
 
   // A row of the text grid, trailing blanks removed.
-  std::string row(int row) const {
-    std::string text = rowText(frame, row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
+  std::string row(int row) const { return trimmedRow(frame, row); }
 };
 
 // Types `keys` into `operation` on a graphics screen.
 inline ScreenRun runOnScreen(Session session, std::string_view keys,
                              const std::function<void(Screen&, Session&)>& operation) {
-  KeyScript script = parseKeyScript(keys);
-  EXPECT_EQ(script.error, "") << "in the key script " << keys;
+  std::vector<KeyPress> typed;
+  EXPECT_EQ(parseKeyScript(keys, typed), "") << "in the key script " << keys;
   HeadlessBackend backend;
-  Screen screen(backend, std::move(script.keys));
+  Screen screen(backend, std::move(typed));
   screen.useGraphicsMode();
   ScreenRun run;
   try {

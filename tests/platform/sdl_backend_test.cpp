@@ -39,9 +39,7 @@ class SdlBackendTest : public testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    backend_ = openSdlWindow(SdlOptions{.scale = 2}, error);
-    ASSERT_NE(backend_, nullptr) << error;
+    ASSERT_EQ(openSdlWindow(SdlOptions{.scale = 2}, backend_), "");
   }
 
   // The backend's one window; SDL numbers windows from 1.
@@ -208,9 +206,9 @@ TEST(SdlWindowTest, WithoutADisplayThereIsNoWindow) {
   unsetenv("SDL_VIDEODRIVER");
   setenv("DISPLAY", ":65000", 1);
   setenv("WAYLAND_DISPLAY", "tarn-test-no-such-display", 1);
-  std::string error;
-  EXPECT_EQ(openSdlWindow(SdlOptions{}, error), nullptr);
-  EXPECT_FALSE(error.empty());
+  std::unique_ptr<Backend> window;
+  EXPECT_NE(openSdlWindow(SdlOptions{}, window), "");
+  EXPECT_EQ(window, nullptr);
 }
 
 // The dummy audio driver plays into nothing; a driver that is not there stands for a machine
@@ -219,9 +217,8 @@ TEST(SdlBeepTest, BeepsWithAndWithoutAnAudioDevice) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   for (const char* audioDriver : {"dummy", "no-such-driver"}) {
     setenv("SDL_AUDIODRIVER", audioDriver, 1);
-    std::string error;
-    auto backend = openSdlWindow(SdlOptions{}, error);
-    ASSERT_NE(backend, nullptr) << error;
+    std::unique_ptr<Backend> backend;
+    ASSERT_EQ(openSdlWindow(SdlOptions{}, backend), "");
     backend->beep();
     backend->beep();
     std::deque<KeyPress> buffer;

@@ -16,6 +16,7 @@
 #include "screen/key_press.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
+#include "support/trimmed_row.h"
 
 namespace tarn::testing {
 
@@ -104,13 +105,6 @@ inline std::string textFrom(const Frame& frame, int row, int column, std::size_t
     }
     text += static_cast<char>(characterAt(frame, row, column));
   }
-  return text;
-}
-
-// A row of the grid without its trailing blanks.
-inline std::string trimmedRow(const Frame& frame, int row) {
-  std::string text = rowText(frame, row);
-  text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 

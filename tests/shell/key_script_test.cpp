@@ -46,9 +46,9 @@ TEST(KeyScript, TypesCharactersAndNamedKeys) {
         KeyPress::character(27), KeyPress::character(127)}},
   };
   for (const ScriptCase& c : cases) {
-    const KeyScript parsed = parseKeyScript(c.script);
-    EXPECT_EQ(parsed.error, "") << c.script;
-    EXPECT_EQ(parsed.keys, c.keys) << c.script;
+    std::vector<KeyPress> keys;
+    EXPECT_EQ(parseKeyScript(c.script, keys), "") << c.script;
+    EXPECT_EQ(keys, c.keys) << c.script;
   }
 }
 
@@ -57,9 +57,11 @@ TEST(KeyScript, RefusesWhatItCannotType) {
                              "{Ctrl+1}", "{Alt+a}", "€", "\xff", "{Down*99999999}",
                              // overlong forms of "5" and "{", a surrogate, beyond U+10FFFF
                              "\xc0\xb5", "\xc1\xbb", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
-    EXPECT_NE(parseKeyScript(script).error, "") << script;
+    std::vector<KeyPress> keys;
+    EXPECT_NE(parseKeyScript(script, keys), "") << script;
   }
-  EXPECT_NE(parseKeyScript(std::string_view("\0", 1)).error, "") << "a NUL is no key";
+  std::vector<KeyPress> keys;
+  EXPECT_NE(parseKeyScript(std::string_view("\0", 1), keys), "") << "a NUL is no key";
 }
 
 }  // namespace

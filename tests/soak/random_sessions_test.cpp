@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "catalogue/item_catalogue.h"
-#include "savestate/layout.h"
+#include "model/layout.h"
 #include "screen/program_end.h"
 #include "support/program_run.h"
 #include "support/test_files.h"

@@ -59,8 +59,7 @@ void expectMatchesGolden(const Frame& frame, const std::string& name) {
   renderRgb(frame, shown);
   const char* update = std::getenv("TARN_UPDATE_GOLDENS");
   if (update && std::string(update) == "1") {
-    std::string error;
-    EXPECT_TRUE(writePng(path, shown, error)) << error;
+    EXPECT_EQ(writePng(path, shown), "");
     return;
   }
   RgbImage golden;

@@ -7,14 +7,11 @@
 #include "screen/screen.h"
 #include "shell/key_script.h"
 #include "shell/run.h"
+#include "support/trimmed_row.h"
 
 namespace tarn::testing {
 
-std::string ProgramRun::row(int row) const {
-  std::string text = rowText(frame, row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+std::string ProgramRun::row(int row) const { return trimmedRow(frame, row); }
 
 namespace {
 
@@ -32,9 +29,8 @@ class SteppedBackend : public HeadlessBackend {
         if (step.action) {
           step.action();
         }
-        const KeyScript script = parseKeyScript(step.keys);
-        EXPECT_EQ(script.error, "") << "in the key script " << step.keys;
-        keys_ = script.keys;
+        keys_.clear();
+        EXPECT_EQ(parseKeyScript(step.keys, keys_), "") << "in the key script " << step.keys;
       }
       if (nextKey_ < keys_.size()) {
         buffer.push_back(keys_[nextKey_++]);
@@ -75,10 +71,10 @@ ProgramRun runEditorWithSteps(const std::vector<RunStep>& steps) {
 }
 
 ProgramRun runEditorWithKeys(std::string_view keyScript) {
-  KeyScript script = parseKeyScript(keyScript);
-  EXPECT_EQ(script.error, "") << "in the key script " << keyScript;
+  std::vector<KeyPress> keys;
+  EXPECT_EQ(parseKeyScript(keyScript, keys), "") << "in the key script " << keyScript;
   HeadlessBackend backend;
-  Screen screen(backend, std::move(script.keys));
+  Screen screen(backend, std::move(keys));
   const int status = runEditor(screen);
   return finishRun(screen, backend, status);
 }

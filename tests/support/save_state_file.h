@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "savestate/layout.h"
+#include "model/layout.h"
 #include "support/test_files.h"
 
 namespace tarn::testing {

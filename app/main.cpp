@@ -1,0 +1,101 @@
+// The entry point: reads the command line, opens the window or the headless display, runs the
+// editor and, for a headless run, writes what the display shows at the end.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/png_writer.h"
+#include "platform/sdl/sdl_backend.h"
+#include "screen/frame_text.h"
+#include "screen/program_end.h"
+#include "screen/render.h"
+#include "shell/key_script.h"
+#include "shell/run.h"
+
+namespace {
+
+int usageError(const std::string& message) {
+  std::cerr << "tarn: " << message << "\n";
+  return tarn::kExitUsage;
+}
+
+bool readFile(const std::string& path, std::string& contents) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  contents = text.str();
+  return !in.bad();
+}
+
+bool writeOutputs(const tarn::CommandLine& options, const tarn::Frame& frame) {
+  bool written = true;
+  if (options.screenshotPath) {
+    tarn::RgbImage image;
+    tarn::renderRgb(frame, image);
+    if (const std::string error = tarn::writePng(*options.screenshotPath, image); !error.empty()) {
+      std::cerr << "tarn: cannot write the screenshot " << error << "\n";
+      written = false;
+    }
+  }
+  if (options.textPath) {
+    std::ofstream out(*options.textPath, std::ios::binary);
+    out << tarn::frameTextUtf8(frame);
+    if (!out.flush()) {
+      std::cerr << "tarn: cannot write the text dump " << *options.textPath << "\n";
+      written = false;
+    }
+  }
+  return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const tarn::ParsedCommandLine parsed = tarn::parseCommandLine(argc, argv);
+  if (!parsed.error.empty()) {
+    return usageError(parsed.error + " (tarn --help shows the options)");
+  }
+  const tarn::CommandLine& options = parsed.options;
+  if (options.help) {
+    std::cout << tarn::kUsage;
+    return 0;
+  }
+
+  std::vector<tarn::KeyPress> keys;
+  if (options.keysPath) {
+    std::string text;
+    if (!readFile(*options.keysPath, text)) {
+      return usageError("cannot read the key script " + *options.keysPath);
+    }
+    if (const std::string error = tarn::parseKeyScript(text, keys); !error.empty()) {
+      return usageError("key script " + *options.keysPath + ": " + error);
+    }
+  }
+
+  std::unique_ptr<tarn::Backend> backend;
+  if (options.headless) {
+    backend = std::make_unique<tarn::HeadlessBackend>();
+  } else {
+    if (const std::string error = tarn::openSdlWindow({options.scale, options.fullscreen}, backend);
+        !error.empty()) {
+      return usageError("no display for a window (" + error +
+                        "); use --headless --keys FILE to run without one");
+    }
+  }
+
+  tarn::Screen screen(*backend, std::move(keys));
+  const int status = tarn::runEditor(screen);
+  if (!writeOutputs(options, screen.frame())) {
+    return tarn::kExitUsage;
+  }
+  return status;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cerrno>
+
+#include "formats/file_calls.h"
+
+namespace tarn::testing {
+
+enum class FaultKind {
+  error,       // the call fails with errorNumber
+  shortWrite,  // a positioned write stores only half of its bytes; other calls are unaffected
+  // A positioned write stores half of its bytes and the call after it fails with errorNumber,
+  // as on a disk that fills; other calls are unaffected.
+  shortWriteThenError,
+};
+
+// What a FaultPlan did in one load or save: how many file calls were made, and whether the
+// failing call was among them and could fail as planned (only a positioned write can be short).
+struct FaultReport {
+  int calls = 0;
+  bool fired = false;
+};
+
+// Which one file call of a load or a save fails, and how. The calls are counted from 1 over
+// opens, positioned reads, the allocation, positioned writes, truncations, syncs and closes, in
+// the order they are made. Retries count as calls of their own.
+struct FaultPlan {
+  int failingCall = 0;  // 0: nothing fails
+  FaultKind kind = FaultKind::error;
+  int errorNumber = EIO;
+  FaultReport* report = nullptr;  // when set, filled in as the calls are made
+};
+
+// The host's file calls, with one of them failing as the plan says.
+class FaultyFileCalls final : public FileCalls {
+ public:
+  explicit FaultyFileCalls(FaultPlan plan, FileCalls& host = hostFileCalls())
+      : plan_(plan), host_(host) {}
+
+  int open(const char* path, int flags, mode_t mode) override;
+  ssize_t pread(int descriptor, void* bytes, std::size_t count, off_t offset) override;
+  ssize_t pwrite(int descriptor, const void* bytes, std::size_t count, off_t offset) override;
+  int allocate(int descriptor, off_t length) override;
+  int truncate(int descriptor, off_t length) override;
+  int sync(int descriptor) override;
+  int close(int descriptor) override;
+
+ private:
+  enum class Fault { none, error, shortWrite };
+  // Counts one call and says how the plan makes it fail; sets errno for an error.
+  Fault next(bool isWrite = false);
+
+  FaultPlan plan_;
+  FileCalls& host_;
+  int made_ = 0;
+  bool continuationFails_ = false;  // the call after a short write, under shortWriteThenError
+};
+
+}  // namespace tarn::testing
