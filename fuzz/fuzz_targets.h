@@ -26,4 +26,9 @@ std::string fuzzKeyScript(std::span<const std::uint8_t> input);
 // welcome screen), a 4-byte seed, then the keys (kProgramKeys).
 std::string fuzzWholeProgram(std::span<const std::uint8_t> input);
 
+// The save-state container codecs on the input as a file: a refused file leaves nothing behind;
+// an opened one, rewritten around its own work RAM or an edited one, opens again to exactly that
+// work RAM, and the same rewrite gives the same bytes twice.
+std::string fuzzContainers(std::span<const std::uint8_t> input);
+
 }  // namespace tarn::fuzz

@@ -8,9 +8,10 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libsdl2-dev libfreetype-dev fonts-pc libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev cc65 fceux mednafen nestopia xvfb xdotool
 )
 if [[ "${1:-}" == "--dev-tools" ]]; then
-  packages+=(xvfb xauth xdotool imagemagick clang-format-16)
+  packages+=(xauth imagemagick clang-format-16)
 fi
 
 missing=()

@@ -34,7 +34,8 @@ TEST_P(CorpusReplay, EveryInputKeepsTheInvariants) {
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                          ::testing::Values(FuzzTarget{"line_entry", fuzzLineEntry},
                                            FuzzTarget{"key_script", fuzzKeyScript},
-                                           FuzzTarget{"whole_program", fuzzWholeProgram}),
+                                           FuzzTarget{"whole_program", fuzzWholeProgram},
+                                           FuzzTarget{"containers", fuzzContainers}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

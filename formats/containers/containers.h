@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The emulator save-state files that wrap the cartridge's 8 KiB battery work RAM: recognised by
+// their content, decoded down to the work RAM, and encoded again around an edited one.
+namespace tarn {
+
+enum class ContainerError {
+  none,
+  notAContainer,   // no container this code knows: the caller reads the file as raw work RAM
+  noWorkRam,       // a known container that holds no usable 8 KiB work RAM
+  damaged,         // a known container whose structure or compressed data is broken
+  foreignArchive,  // an archive (gzip, zip, 7z, xz, bzip2, rar, zstd) of something else
+};
+
+inline constexpr std::size_t kWorkRamSize = 8192;
+
+// One wrapper of the file, outermost first. `decoded` is the layer's plain content (the
+// inflated body where the layer compresses); the next layer's bytes, or in the innermost layer
+// the battery work RAM, sit in it at [innerOffset, innerOffset + innerSize).
+enum class LayerKind : std::uint8_t {
+  fceux,     // "FCSX": header, zlib or stored body of sections and chunks
+  fceuBlob,  // "FCS" + byte: the FCE Ultra / FCEUmm core layout, stored
+  mednafen,  // "MDFNSVST", optionally inside gzip
+  nestopia,  // "NST\x1a" chunk tree; the WRM chunk stored or zlib
+  rzip,      // "#RZIPv\x01#": RetroArch's chunked zlib
+  rastate,   // "RASTATE\x01": RetroArch's blocks around the core's blob
+  mesen,     // "MSS": Mesen 2's header and key/value store, zlib or stored
+};
+
+struct ContainerLayer {
+  LayerKind kind = LayerKind::fceux;
+  bool compressed = false;  // the layer's content (or Nestopia's WRM chunk) is zlib or gzip
+  std::vector<std::uint8_t> encoded;  // the layer's bytes as read
+  std::vector<std::uint8_t> decoded;
+  std::size_t innerOffset = 0;
+  std::size_t innerSize = 0;
+  // Bytes of `encoded` that a rewrite copies unchanged around the re-encoded content, where the
+  // layer has them: [0, headEnd) before it (a gzip header) and [tailBegin, end) after it.
+  std::size_t headEnd = 0;
+  std::size_t tailBegin = 0;
+};
+
+struct OpenedContainer {
+  // What the load message names: "FCEUX state", "Mednafen state", "Nestopia state",
+  // "RetroArch state (FCEUmm core)", "Mesen state" ... Set as soon as the kind is known, also
+  // when the open fails later; for foreignArchive it names the archive ("gzip archive").
+  std::string kindName;
+  // The battery 8 KiB: the whole work RAM, or the upper 8 KiB of a 16 or 32 KiB one.
+  std::array<std::uint8_t, kWorkRamSize> workRam{};
+  std::vector<ContainerLayer> layers;
+};
+
+// Recognises the file by its content only and decodes it down to the work RAM. On an error
+// `out` holds at most the kind's name. notAContainer covers short files and 8192-byte battery
+// files: the caller treats those as raw. Decoded sizes are bounded (kMaxDecodedSize), so any
+// input is safe to pass.
+ContainerError openContainer(std::span<const std::uint8_t> file, OpenedContainer& out);
+
+// The whole new file around `workRam`: the same kind and layers, compressed layers compressed
+// again and stored ones stored, every decoded byte outside the work RAM unchanged, every
+// length, size and checksum recomputed. Deterministic: the same input gives the same bytes.
+std::vector<std::uint8_t> rewriteContainer(const OpenedContainer& opened,
+                                           std::span<const std::uint8_t, kWorkRamSize> workRam);
+
+// The most any layer may inflate to; a larger one counts as damaged.
+inline constexpr std::size_t kMaxDecodedSize = std::size_t{64} << 20;
+
+}  // namespace tarn

@@ -1,0 +1,156 @@
+// FCEUX's "FCSX" states and the older "FCS" layout that FCE Ultra and the FCEUmm core write.
+// Both hold a body of sections (u8 type, u32 size, chunks) whose chunks are a 4-byte name, a u32
+// size and the data; the work RAM is chunk "WRAM" of the cartridge section 0x10.
+
+#include <zlib.h>
+
+#include "formats/containers/container_codecs.h"
+#include "formats/containers/zlib_streams.h"
+#include "text/little_endian.h"
+
+namespace tarn::containers {
+namespace {
+
+constexpr std::size_t kHeaderSize = 16;
+constexpr std::size_t kBodyLengthAt = 4;
+constexpr std::size_t kCompressedLengthAt = 12;
+constexpr std::uint32_t kStoredBody = 0xFFFFFFFF;
+constexpr std::uint8_t kBlobVersionMarker = 0xFF;  // "FCS\xFF": the body length follows
+constexpr std::size_t kSectionHeaderSize = 5;
+constexpr std::size_t kChunkHeaderSize = 8;
+constexpr std::uint8_t kCartridgeSection = 0x10;
+
+// Finds the battery part of chunk "WRAM" in section 0x10 of `body`, walking every section so
+// that a size running past the body shows as damage wherever it is.
+ContainerError findWorkRam(std::span<const std::uint8_t> body, std::size_t& offset) {
+  bool found = false;
+  std::size_t at = 0;
+  while (at < body.size()) {
+    if (body.size() - at < kSectionHeaderSize) {
+      return ContainerError::damaged;
+    }
+    const std::uint8_t type = body[at];
+    const std::size_t size = readU32(body, at + 1);
+    const std::size_t begin = at + kSectionHeaderSize;
+    if (size > body.size() - begin) {
+      return ContainerError::damaged;
+    }
+    if (type == kCartridgeSection) {
+      const std::span<const std::uint8_t> section = body.subspan(begin, size);
+      std::size_t chunk = 0;
+      while (chunk < section.size()) {
+        if (section.size() - chunk < kChunkHeaderSize) {
+          return ContainerError::damaged;
+        }
+        const std::size_t dataSize = readU32(section, chunk + 4);
+        const std::size_t data = chunk + kChunkHeaderSize;
+        if (dataSize > section.size() - data) {
+          return ContainerError::damaged;
+        }
+        std::size_t battery = 0;
+        if (!found && startsWith(section.subspan(chunk), "WRAM") &&
+            batteryPart(dataSize, battery)) {
+          found = true;
+          offset = begin + data + battery;
+        }
+        chunk = data + dataSize;
+      }
+    }
+    at = begin + size;
+  }
+  return found ? ContainerError::none : ContainerError::noWorkRam;
+}
+
+bool recogniseFceux(std::span<const std::uint8_t> bytes) { return startsWith(bytes, "FCSX"); }
+
+ContainerError openFceux(std::span<const std::uint8_t> bytes, ContainerLayer& layer) {
+  if (bytes.size() < kHeaderSize) {
+    return ContainerError::damaged;
+  }
+  const std::size_t bodyLength = readU32(bytes, kBodyLengthAt);
+  const std::uint32_t compressedLength = readU32(bytes, kCompressedLengthAt);
+  if (bodyLength > kMaxDecodedSize) {
+    return ContainerError::damaged;
+  }
+  const std::span<const std::uint8_t> rest = bytes.subspan(kHeaderSize);
+  layer.compressed = compressedLength != kStoredBody;
+  if (layer.compressed) {
+    Inflated body;
+    if (compressedLength > rest.size() ||
+        !inflateStream(rest.first(compressedLength), StreamFormat::zlib, bodyLength, body) ||
+        body.bytes.size() != bodyLength) {
+      return ContainerError::damaged;
+    }
+    layer.decoded = std::move(body.bytes);
+    layer.tailBegin = kHeaderSize + compressedLength;
+  } else {
+    if (bodyLength > rest.size()) {
+      return ContainerError::damaged;
+    }
+    layer.decoded.assign(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(bodyLength));
+    layer.tailBegin = kHeaderSize + bodyLength;
+  }
+  layer.headEnd = kHeaderSize;
+  layer.innerSize = kWorkRamSize;
+  return findWorkRam(layer.decoded, layer.innerOffset);
+}
+
+// The header stays, with the new compressed length; whatever followed the body stays too.
+std::vector<std::uint8_t> rewriteFceux(const ContainerLayer& layer,
+                                       std::span<const std::uint8_t> inner) {
+  const std::vector<std::uint8_t> body =
+      spliced(layer.decoded, layer.innerOffset, layer.innerSize, inner);
+  const std::span<const std::uint8_t> old = layer.encoded;
+  std::vector<std::uint8_t> out(old.begin(), old.begin() + kHeaderSize);
+  if (layer.compressed) {
+    // FCEUX's slot saves use compress2 at the default level.
+    const std::vector<std::uint8_t> stream =
+        deflateStream(body, StreamFormat::zlib, Z_DEFAULT_COMPRESSION);
+    writeU32(out, kCompressedLengthAt, static_cast<std::uint32_t>(stream.size()));
+    out.insert(out.end(), stream.begin(), stream.end());
+  } else {
+    out.insert(out.end(), body.begin(), body.end());
+  }
+  out.insert(out.end(), old.begin() + static_cast<std::ptrdiff_t>(layer.tailBegin), old.end());
+  return out;
+}
+
+bool recogniseFceuBlob(std::span<const std::uint8_t> bytes) {
+  return startsWith(bytes, "FCS") && bytes.size() > 3 && bytes[3] != 'X';
+}
+
+// "FCS\xFF" gives the body length at offset 4 (FCE Ultra 0.98, the FCEUmm core); an older
+// version byte means the body runs to the end.
+ContainerError openFceuBlob(std::span<const std::uint8_t> bytes, ContainerLayer& layer) {
+  if (bytes.size() < kHeaderSize) {
+    return ContainerError::damaged;
+  }
+  std::size_t bodyLength = bytes.size() - kHeaderSize;
+  if (bytes[3] == kBlobVersionMarker) {
+    const std::size_t recorded = readU32(bytes, kBodyLengthAt);
+    if (recorded > bodyLength) {
+      return ContainerError::damaged;
+    }
+    bodyLength = recorded;
+  }
+  layer.decoded.assign(bytes.begin(), bytes.end());
+  layer.innerSize = kWorkRamSize;
+  const ContainerError error =
+      findWorkRam(bytes.subspan(kHeaderSize, bodyLength), layer.innerOffset);
+  layer.innerOffset += kHeaderSize;
+  return error;
+}
+
+std::vector<std::uint8_t> rewriteFceuBlob(const ContainerLayer& layer,
+                                          std::span<const std::uint8_t> inner) {
+  return spliced(layer.decoded, layer.innerOffset, layer.innerSize, inner);
+}
+
+}  // namespace
+
+const ContainerCodec kFceuxCodec{LayerKind::fceux, "FCEUX state", false,
+                                 recogniseFceux,   openFceux,     rewriteFceux};
+const ContainerCodec kFceuBlobCodec{LayerKind::fceuBlob, "FCE Ultra state", false,
+                                    recogniseFceuBlob,   openFceuBlob,      rewriteFceuBlob};
+
+}  // namespace tarn::containers

@@ -1,0 +1,103 @@
+; The emulator checks' test cartridge: iNES, mapper 1 (MMC1), battery-backed 8 KiB work RAM,
+; 32 KiB PRG ROM, CHR RAM. At reset it enables the work RAM and fills it with a pattern, then
+; copies $6000-$62FF to $7000-$72FF for ever, so that a battery file written at exit shows what
+; the CPU read at $6000+N (at $7000+N) even in an emulator without a scripting interface.
+;
+; Pattern: $6000+i = (i*7+3) & $FF for i < $300; $6000+i = (i>>8) ^ $A5 for $300 <= i < $2000
+; outside the copy area $7000-$72FF, which holds the copy of $6000-$62FF.
+
+.segment "HEADER"
+  .byte "NES", $1A
+  .byte 2              ; 2 x 16 KiB PRG ROM
+  .byte 0              ; no CHR ROM: 8 KiB CHR RAM
+  .byte $12            ; mapper 1 (low nibble in bits 4-7), bit 1: battery
+  .byte $00            ; mapper high nibble 0
+  .byte 0, 0, 0, 0, 0, 0, 0, 0
+
+.segment "ZEROPAGE"
+pointer: .res 2
+value:   .res 1
+
+.segment "CODE"
+
+; Writes A to an MMC1 register through its 5-bit serial port, lowest bit first.
+.macro mmc1_write address
+  .repeat 5
+    sta address
+    lsr a
+  .endrepeat
+.endmacro
+
+reset:
+  sei
+  cld
+  ldx #$FF
+  txs
+  lda #$80             ; bit 7 resets the MMC1 shift register (and fixes $C000 to the last bank)
+  sta $8000
+  lda #$0E             ; control: vertical mirroring, 16 KiB PRG banks with the last one fixed
+  mmc1_write $8000
+  lda #$00             ; PRG bank 0, bit 4 clear: work RAM enabled
+  mmc1_write $E000
+
+  lda #$00
+  sta pointer
+  lda #$60
+  sta pointer+1
+  lda #3
+  sta value
+  ldy #0
+fill_steps:            ; $6000-$62FF: a value that grows by 7 each byte, from 3
+  lda value
+  sta (pointer),y
+  clc
+  adc #7
+  sta value
+  iny
+  bne fill_steps
+  inc pointer+1
+  lda pointer+1
+  cmp #$63
+  bne fill_steps
+
+fill_pages:            ; $6300-$7FFF: the page number (from $60) xor $A5, less the copy area
+  lda pointer+1
+  cmp #$70
+  bcc fill_page
+  cmp #$73
+  bcc next_page
+fill_page:
+  sec
+  sbc #$60
+  eor #$A5
+  ldy #0
+fill_byte:
+  sta (pointer),y
+  iny
+  bne fill_byte
+next_page:
+  inc pointer+1
+  lda pointer+1
+  cmp #$80
+  bne fill_pages
+
+copy:                  ; every loop reads $6000-$62FF with the CPU and stores it at $7000-$72FF
+  ldx #0
+copy_byte:
+  lda $6000,x
+  sta $7000,x
+  lda $6100,x
+  sta $7100,x
+  lda $6200,x
+  sta $7200,x
+  inx
+  bne copy_byte
+  jmp copy
+
+ignore_interrupt:
+  rti
+
+.segment "VECTORS"
+  .word ignore_interrupt  ; NMI
+  .word reset             ; reset
+  .word ignore_interrupt  ; IRQ
