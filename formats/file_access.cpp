@@ -103,9 +103,15 @@ int allocateFile(FileCalls& calls, int descriptor, off_t length) {
   }
 }
 
-// Only ever used to undo, where a failure has nothing left to fall back on.
-void truncateFile(FileCalls& calls, int descriptor, off_t length) {
-  while (calls.truncate(descriptor, length) != 0 && errno == EINTR) {
+// Returns whether the file now has `length` bytes, with errno set when not.
+bool truncateFile(FileCalls& calls, int descriptor, off_t length) {
+  for (;;) {
+    if (calls.truncate(descriptor, length) == 0) {
+      return true;
+    }
+    if (errno != EINTR) {
+      return false;
+    }
   }
 }
 
@@ -216,10 +222,11 @@ void rollBack(FileCalls& calls, const OpenFile& file, std::span<const ByteRun> w
   syncFile(calls, file.descriptor);
 }
 
-// Writes the runs in place. The bytes they cover are read first, and a short file gets all its
-// room before the first field is written, so that every failure can leave the file as it was.
+// Writes the runs in place, then cuts the file to `cutTo` bytes when that is shorter. The bytes
+// the runs cover are read first, and a short file gets all its room before the first field is
+// written, so that every failure can leave the file as it was.
 FileError replaceRuns(FileCalls& calls, const OpenFile& file, std::span<const ByteRun> runs,
-                      std::span<const std::uint8_t> image) {
+                      std::span<const std::uint8_t> image, off_t cutTo) {
   std::vector<std::uint8_t> before(image.size());
   for (const ByteRun& run : runs) {
     if (const FileError error = readRun(calls, file.descriptor, run, before);
@@ -241,12 +248,29 @@ FileError replaceRuns(FileCalls& calls, const OpenFile& file, std::span<const By
       return error;
     }
   }
-  if (!syncFile(calls, file.descriptor)) {
+  if ((cutTo < extent && !truncateFile(calls, file.descriptor, cutTo)) ||
+      !syncFile(calls, file.descriptor)) {
     const FileError error = errorFromErrno(errno);
     rollBack(calls, file, runs, before);
     return error;
   }
   return FileError::none;
+}
+
+// Writes through replaceRuns on the open file at `host` and closes it. A file this save created
+// is removed again when the save fails.
+FileError replaceAndClose(FileCalls& calls, const std::string& host, const OpenFile& file,
+                          std::span<const ByteRun> runs, std::span<const std::uint8_t> image,
+                          off_t cutTo) {
+  FileError error = file.writable ? replaceRuns(calls, file, runs, image, cutTo)
+                                  : errorFromErrno(file.writeRefusal);
+  if (!closeFile(calls, file.descriptor) && error == FileError::none) {
+    // The data is on disk already; only the report can still tell of the failure.
+    error = errorFromErrno(errno);
+  } else if (error != FileError::none && file.created) {
+    ::unlink(host.c_str());
+  }
+  return error;
 }
 
 }  // namespace
@@ -269,6 +293,14 @@ std::string_view errorText(FileError error) {
       return "Path/File access error";
     case FileError::diskFull:
       return "Disk full";
+    case FileError::noWorkRam:
+      return "No battery RAM in this state";
+    case FileError::damagedState:
+      return "Save state is damaged";
+    case FileError::foreignArchive:
+      return "Archive holds no save state";
+    case FileError::changedKind:
+      return "File is of another kind now";
   }
   return "";
 }
@@ -281,29 +313,6 @@ bool isBadFileName(std::string_view path) {
   });
 }
 
-FileError readFileRuns(std::string_view path, std::span<const ByteRun> runs,
-                       std::span<std::uint8_t> image, FileCalls& calls) {
-  if (isBadFileName(path)) {
-    return FileError::badFileName;
-  }
-  OpenFile file;
-  if (const FileError error = openRegularFile(calls, hostPath(path), false, file);
-      error != FileError::none) {
-    return error;
-  }
-  FileError error = FileError::none;
-  for (const ByteRun& run : runs) {
-    error = readRun(calls, file.descriptor, run, image);
-    if (error != FileError::none) {
-      break;
-    }
-  }
-  if (!closeFile(calls, file.descriptor) && error == FileError::none) {
-    error = errorFromErrno(errno);
-  }
-  return error;
-}
-
 FileError writeFileRuns(std::string_view path, std::span<const ByteRun> runs,
                         std::span<const std::uint8_t> image, FileCalls& calls) {
   if (isBadFileName(path)) {
@@ -314,15 +323,42 @@ FileError writeFileRuns(std::string_view path, std::span<const ByteRun> runs,
   if (const FileError error = openRegularFile(calls, host, true, file); error != FileError::none) {
     return error;
   }
-  FileError error =
-      file.writable ? replaceRuns(calls, file, runs, image) : errorFromErrno(file.writeRefusal);
+  return replaceAndClose(calls, host, file, runs, image, static_cast<off_t>(image.size()));
+}
+
+FileError readWholeFile(std::string_view path, std::size_t limit, std::vector<std::uint8_t>& bytes,
+                        FileCalls& calls) {
+  if (isBadFileName(path)) {
+    return FileError::badFileName;
+  }
+  OpenFile file;
+  if (const FileError error = openRegularFile(calls, hostPath(path), false, file);
+      error != FileError::none) {
+    return error;
+  }
+  bytes.assign(std::min(static_cast<std::size_t>(file.length), limit), 0);
+  FileError error = readRun(calls, file.descriptor, {0, bytes.size()}, bytes);
   if (!closeFile(calls, file.descriptor) && error == FileError::none) {
-    // The data is on disk already; only the report can still tell of the failure.
     error = errorFromErrno(errno);
-  } else if (error != FileError::none && file.created) {
-    ::unlink(host.c_str());
   }
   return error;
+}
+
+FileError rewriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes,
+                           FileCalls& calls) {
+  if (isBadFileName(path)) {
+    return FileError::badFileName;
+  }
+  const std::string host = hostPath(path);
+  OpenFile file;
+  if (const FileError error = openRegularFile(calls, host, false, file); error != FileError::none) {
+    return error;
+  }
+  // One run over the old file and the new alike, so that a rollback puts back every old byte.
+  std::vector<std::uint8_t> image(std::max(static_cast<std::size_t>(file.length), bytes.size()));
+  std::copy(bytes.begin(), bytes.end(), image.begin());
+  const ByteRun whole{0, image.size()};
+  return replaceAndClose(calls, host, file, {&whole, 1}, image, static_cast<off_t>(bytes.size()));
 }
 
 }  // namespace tarn

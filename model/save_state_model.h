@@ -44,6 +44,7 @@ struct CharacterRecord {
 struct SaveStateModel {
   std::string path;
   bool loaded = false;
+  std::string container;   // the emulator's kind of file the work RAM came in; empty: raw
   std::uint32_t gold = 0;  // 24 bits
   OneBased<ItemId, layout::kInventorySlots> inventory;
   OneBased<CharacterRecord, layout::kPartySize> party;  // indexed by PartyMember

@@ -8,6 +8,9 @@ namespace tarn {
 bool loadSaveState(Screen& screen, SaveStateModel& model, std::string_view path) {
   const FileError error = readSaveStateFile(model, path);
   screen.printLine(error == FileError::none ? "File loaded. " : errorText(error));
+  if (error == FileError::none && !model.container.empty()) {
+    screen.printLine("(" + model.container + ")");  // the editor understood the emulator's file
+  }
   screen.printLine("Press any key to continue");
   screen.waitAnyKey();
   return error == FileError::none;

@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "formats/containers/container_codecs.h"
 #include "formats/containers/zlib_streams.h"
 #include "text/little_endian.h"
@@ -101,17 +103,20 @@ std::vector<std::uint8_t> rewriteFceux(const ContainerLayer& layer,
   const std::vector<std::uint8_t> body =
       spliced(layer.decoded, layer.innerOffset, layer.innerSize, inner);
   const std::span<const std::uint8_t> old = layer.encoded;
-  std::vector<std::uint8_t> out(old.begin(), old.begin() + kHeaderSize);
+  // FCEUX's slot saves use compress2 at the default level.
+  const std::vector<std::uint8_t> content =
+      layer.compressed ? deflateStream(body, StreamFormat::zlib, Z_DEFAULT_COMPRESSION) : body;
+  const std::span<const std::uint8_t> tail = old.subspan(layer.tailBegin);
+  // Sized whole before copying: g++ 12 at -O3 reports false overflows of a vector grown from
+  // the 16-byte header by inserts.
+  std::vector<std::uint8_t> out(kHeaderSize + content.size() + tail.size());
+  std::copy_n(old.begin(), kHeaderSize, out.begin());
   if (layer.compressed) {
-    // FCEUX's slot saves use compress2 at the default level.
-    const std::vector<std::uint8_t> stream =
-        deflateStream(body, StreamFormat::zlib, Z_DEFAULT_COMPRESSION);
-    writeU32(out, kCompressedLengthAt, static_cast<std::uint32_t>(stream.size()));
-    out.insert(out.end(), stream.begin(), stream.end());
-  } else {
-    out.insert(out.end(), body.begin(), body.end());
+    writeU32(out, kCompressedLengthAt, static_cast<std::uint32_t>(content.size()));
   }
-  out.insert(out.end(), old.begin() + static_cast<std::ptrdiff_t>(layer.tailBegin), old.end());
+  std::copy(content.begin(), content.end(), out.begin() + kHeaderSize);
+  std::copy(tail.begin(), tail.end(),
+            out.begin() + static_cast<std::ptrdiff_t>(kHeaderSize + content.size()));
   return out;
 }
 

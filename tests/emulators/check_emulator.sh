@@ -5,16 +5,19 @@
 #
 # check_emulator.sh --emulator fceux-slot|fceux-lua|mednafen|nestopia --rom ROM
 #                   --patch PATCH_STATE --check WRAM_CHECK [--shim REFRESH_RATE_SHIM]
-#                   [--edit COMMAND] [--expect OFFSET=VALUE]... [--rewrite COMMAND] [--keep DIR]
+#                   [--edit COMMAND] [--expect OFFSET=VALUE]... [--rewrite COMMAND]
+#                   [--rewrite-expect OFFSET=VALUE]... [--keep DIR]
 #
 # COMMAND is run by bash with "{}" replaced by the state file's path (appended when absent).
 # --edit must set the --expect bytes (default: patch_state setting them); --rewrite must write the
-# state back without edits (default: patch_state with no bytes). Offsets are work RAM offsets.
+# state back without edits (default: patch_state with no bytes), changing at most the
+# --rewrite-expect bytes. Offsets are work RAM offsets.
 # Exit status: 0 every check held, 1 a check failed, 2 bad usage or an emulator that misbehaved.
 set -euo pipefail
 
 emulator="" rom="" patch="" check="" shim="" edit="" rewrite="" keep=""
 expect=()
+rewrite_expect=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --emulator) emulator="$2"; shift 2 ;;
@@ -25,6 +28,7 @@ while [[ $# -gt 0 ]]; do
     --edit) edit="$2"; shift 2 ;;
     --expect) expect+=("$2"); shift 2 ;;
     --rewrite) rewrite="$2"; shift 2 ;;
+    --rewrite-expect) rewrite_expect+=("$2"); shift 2 ;;
     --keep) keep="$2"; shift 2 ;;
     *) echo "check_emulator: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -246,6 +250,6 @@ cp "$work/original.state" "$work/rewritten.state"
 "$patch" "$work/rewritten.state" "$marker" >/dev/null
 run_edit "$rewrite" "$work/rewritten.state"
 $load "$work/rewritten.state" "$work/seen_rewritten.bin"
-"$check" "$work/seen_rewritten.bin" "$marker" || fail "the rewritten state did not load intact"
+"$check" "$work/seen_rewritten.bin" "$marker" ${rewrite_expect[@]+"${rewrite_expect[@]}"} || fail "the rewritten state did not load intact"
 say "rewritten state loaded with the pattern intact"
 say "every check held"
