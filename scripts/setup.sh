@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libsdl2-dev libfreetype-dev fonts-pc libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev scdoc man-db dpkg-dev file
 )
 if [[ "${1:-}" == "--dev-tools" ]]; then
   packages+=(xvfb xauth xdotool imagemagick clang-format-16)
