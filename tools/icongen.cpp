@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kMarkerCode = 15;
-constexpr int kYellow = 14;     // text colour 14
+constexpr int kYellow = 14;           // text colour 14
 constexpr int kFirstRingColour = 29;  // the menu frame's rings, grey 29 outward to grey 20
 constexpr int kRingsMost = 10;
 constexpr int kSmallestSize = 16;
@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
   }
   const int rings = std::min(kRingsMost, size / 10 + 1);
   const auto& palette = tarn::vgaPalette();
-  tarn::RgbImage icon{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size,
-                                                             palette[0])};
+  tarn::RgbImage icon{
+      size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, palette[0])};
   auto put = [&](int x, int y, int colour) {
     icon.pixels[static_cast<std::size_t>(y) * size + x] = palette[colour];
   };
