@@ -9,6 +9,7 @@
 #include "editors/item_picker.h"
 #include "editors/skill_editors.h"
 #include "editors/stats_editor.h"
+#include "menus/menus.h"
 #include "screen/screen.h"
 #include "shell/main_menu.h"
 #include "shell/welcome.h"

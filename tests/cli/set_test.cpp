@@ -131,8 +131,7 @@ TEST(Set, OneBadAssignmentRefusesTheWholeCommandAndWritesNothing) {
         << run.standardError;
     EXPECT_EQ(run.standardError.rfind("tarn: " + refused.assignment + ": ", 0), 0u)
         << run.standardError;
-    EXPECT_NE(run.standardError.find(refused.mentioned), std::string::npos)
-        << run.standardError;
+    EXPECT_NE(run.standardError.find(refused.mentioned), std::string::npos) << run.standardError;
     EXPECT_EQ(readBytes(file.path), file.original) << refused.assignment;
   }
 }
@@ -173,7 +172,8 @@ TEST(Set, TheEditorShowsTheValuesSetInTheFileNamedOnItsCommandLine) {
     std::vector<std::string> lines;
   };
   const Screen screens[] = {
-      {"232", {"  Max HP       \u263c   9999\n", "  Strength         1\n", "  Head            Ribbon\n"}},
+      {"232",
+       {"  Max HP       \u263c   9999\n", "  Strength         1\n", "  Head            Ribbon\n"}},
       {"2421", {"  Sword      99     1\n"}},
   };
   for (const Screen& screen : screens) {

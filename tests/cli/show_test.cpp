@@ -55,8 +55,8 @@ json expectedShow(const Bytes& bytes) {
   for (int member = 0; member < 4; ++member) {
     const std::size_t block = kCharacterBlocks[member];
     const std::size_t skills = kSkillBlocks[member];
-    json record = {{"name", kMembers[member]}, {"hp", word(block + 0x08)},
-                   {"mp", word(block + 0x0C)}};
+    json record = {
+        {"name", kMembers[member]}, {"hp", word(block + 0x08)}, {"mp", word(block + 0x0C)}};
     for (std::size_t stat = 0; stat < 6; ++stat) {
       record[std::string(kStats[stat])] = bytes[block + 0x10 + stat];
     }
