@@ -16,5 +16,6 @@ as_root=()
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "./$deb" >&2
 tarn --version
 tarn show samples/demo.st1 >/dev/null
-MANWIDTH=80 man tarn | grep -q "EXIT STATUS"
+page=$(MANWIDTH=80 man tarn)
+[[ $page == *"EXIT STATUS"* ]]
 echo "package: installed; tarn, its page and its desktop entry are in place"

@@ -23,8 +23,9 @@ expected_files=(
 check_program() {
   local root=$1
   [[ "$("$root/usr/bin/tarn" --version)" == "tarn $version" ]] || fail "$root: wrong --version"
-  "$root/usr/bin/tarn" show --json "$source/samples/demo.st1" | grep -q '"format": "raw"' ||
-    fail "$root: show --json of the demo failed"
+  local shown
+  shown=$("$root/usr/bin/tarn" show --json "$source/samples/demo.st1") || fail "$root: show failed"
+  [[ $shown == *'"format": "raw"'* ]] || fail "$root: show --json of the demo shows no format"
   # The window module is found from the installed program: without a display it says so.
   local error
   error=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$root/usr/bin/tarn" 2>&1 || true)
