@@ -4,56 +4,101 @@
 #include <string_view>
 
 namespace tarn {
-
-const char kUsage[] =
-    "usage: tarn [--keys FILE] [--scale N] [--fullscreen]\n"
-    "       tarn --headless [--keys FILE] [--screenshot OUT.png] [--text OUT.txt]\n";
-
 namespace {
+
 constexpr int kMaxScale = 16;
+
+bool isOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+// The options of the editor, or nothing for one it does not take.
+void readEditorOption(std::string_view argument, const std::optional<std::string>& value,
+                      bool& usedValue, ParsedCommandLine& parsed) {
+  CommandLine& options = parsed.options;
+  auto take = [&](std::optional<std::string>& into) {
+    if (!value) {
+      parsed.error = std::string(argument) + " needs a value";
+      return;
+    }
+    into = value;
+    usedValue = true;
+  };
+  if (argument == "--headless") {
+    options.headless = true;
+  } else if (argument == "--fullscreen") {
+    options.fullscreen = true;
+  } else if (argument == "--keys") {
+    take(options.keysPath);
+  } else if (argument == "--screenshot") {
+    take(options.screenshotPath);
+  } else if (argument == "--text") {
+    take(options.textPath);
+  } else if (argument == "--scale") {
+    std::optional<std::string> text;
+    take(text);
+    if (text) {
+      const auto [end, error] =
+          std::from_chars(text->data(), text->data() + text->size(), options.scale);
+      if (error != std::errc() || end != text->data() + text->size() || options.scale < 1 ||
+          options.scale > kMaxScale) {
+        parsed.error = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale);
+      }
+    }
+  } else {
+    parsed.error = "unknown option " + std::string(argument);
+  }
 }
+
+}  // namespace
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   ParsedCommandLine parsed;
   CommandLine& options = parsed.options;
-  for (int i = 1; i < argc; ++i) {
+  int first = 1;
+  if (argc > 1 && std::string_view(argv[1]) == "show") {
+    options.command = Command::show;
+    first = 2;
+  } else if (argc > 1 && std::string_view(argv[1]) == "set") {
+    options.command = Command::set;
+    first = 2;
+  }
+  const bool batch = options.command != Command::editor;
+  for (int i = first; i < argc && parsed.error.empty(); ++i) {
     const std::string_view argument = argv[i];
-    auto value = [&](std::optional<std::string>& into) {
-      if (i + 1 >= argc) {
-        parsed.error = std::string(argument) + " needs a value";
-        return;
-      }
-      into = argv[++i];
-    };
-    if (argument == "--headless") {
-      options.headless = true;
-    } else if (argument == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--keys") {
-      value(options.keysPath);
-    } else if (argument == "--screenshot") {
-      value(options.screenshotPath);
-    } else if (argument == "--text") {
-      value(options.textPath);
-    } else if (argument == "--scale") {
-      std::optional<std::string> text;
-      value(text);
-      if (text) {
-        const auto [end, error] =
-            std::from_chars(text->data(), text->data() + text->size(), options.scale);
-        if (error != std::errc() || end != text->data() + text->size() || options.scale < 1 ||
-            options.scale > kMaxScale) {
-          parsed.error = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale);
-        }
-      }
-    } else {
-      parsed.error = "unknown option " + std::string(argument);
-    }
-    if (!parsed.error.empty()) {
+    if (argument == "--help" || argument == "-h") {
+      options.command = Command::help;
       return parsed;
     }
+    if (argument == "--version") {
+      options.command = Command::version;
+      return parsed;
+    }
+    if (argument == "--no-backup" && options.command != Command::show) {
+      options.noBackup = true;
+    } else if (argument == "--json" && options.command == Command::show) {
+      options.json = true;
+    } else if (isOption(argument) && !batch) {
+      bool usedValue = false;
+      const std::optional<std::string> value =
+          i + 1 < argc ? std::optional<std::string>(argv[i + 1]) : std::nullopt;
+      readEditorOption(argument, value, usedValue, parsed);
+      i += usedValue ? 1 : 0;
+    } else if (isOption(argument)) {
+      parsed.error = "unknown option " + std::string(argument) + " for " +
+                     (options.command == Command::show ? "show" : "set");
+    } else if (!options.saveStatePath) {
+      options.saveStatePath = std::string(argument);
+    } else if (options.command == Command::set) {
+      options.assignments.emplace_back(argument);
+    } else {
+      parsed.error = "one save state only, not also " + std::string(argument);
+    }
+  }
+  if (parsed.error.empty() && batch && !options.saveStatePath) {
+    parsed.error =
+        std::string(options.command == Command::show ? "show" : "set") + " needs a save state";
+  } else if (parsed.error.empty() && options.command == Command::set &&
+             options.assignments.empty()) {
+    parsed.error = "set needs at least one NAME=VALUE";
   }
   return parsed;
 }

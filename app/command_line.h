@@ -2,17 +2,25 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarn {
 
+// What the command line asks for: the editor, one of the batch commands, or a text about tarn.
+enum class Command { editor, show, set, help, version };
+
 struct CommandLine {
+  Command command = Command::editor;
   bool headless = false;
   bool fullscreen = false;
-  bool help = false;
+  bool noBackup = false;  // --no-backup (editor and set): keep no NAME.bak at the first save
+  bool json = false;      // show --json
   int scale = 3;
   std::optional<std::string> keysPath;
   std::optional<std::string> screenshotPath;
   std::optional<std::string> textPath;
+  std::optional<std::string> saveStatePath;  // the editor's file to load; show's and set's file
+  std::vector<std::string> assignments;      // set's NAME=VALUE
 };
 
 struct ParsedCommandLine {
@@ -21,7 +29,5 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
-
-extern const char kUsage[];
 
 }  // namespace tarn

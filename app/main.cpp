@@ -1,5 +1,6 @@
-// The entry point: reads the command line, opens the window or the headless display, runs the
-// editor and, for a headless run, writes what the display shows at the end.
+// The entry point: reads the command line and runs a batch command, or opens the window or the
+// headless display, runs the editor and, for a headless run, writes what the display shows at
+// the end.
 
 #include <cstdio>
 #include <fstream>
@@ -9,14 +10,20 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "app/version.h"
+#include "app/window_loader.h"
+#include "cli/batch.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/png_writer.h"
-#include "platform/sdl/sdl_backend.h"
 #include "screen/frame_text.h"
 #include "screen/program_end.h"
 #include "screen/render.h"
 #include "shell/key_script.h"
 #include "shell/run.h"
+
+namespace tarn {
+extern const char kHelpText[];  // generated from the manual page's source by tools/helpgen
+}  // namespace tarn
 
 namespace {
 
@@ -65,9 +72,20 @@ int main(int argc, char** argv) {
     return usageError(parsed.error + " (tarn --help shows the options)");
   }
   const tarn::CommandLine& options = parsed.options;
-  if (options.help) {
-    std::cout << tarn::kUsage;
-    return 0;
+  switch (options.command) {
+    case tarn::Command::help:
+      std::cout << tarn::kHelpText;
+      return 0;
+    case tarn::Command::version:
+      std::cout << "tarn " << tarn::kVersion << "\n";
+      return 0;
+    case tarn::Command::show:
+      return tarn::runShow(*options.saveStatePath, options.json, std::cout, std::cerr);
+    case tarn::Command::set:
+      return tarn::runSet(*options.saveStatePath, options.assignments, {!options.noBackup},
+                          std::cerr);
+    case tarn::Command::editor:
+      break;
   }
 
   std::vector<tarn::KeyPress> keys;
@@ -85,7 +103,7 @@ int main(int argc, char** argv) {
   if (options.headless) {
     backend = std::make_unique<tarn::HeadlessBackend>();
   } else {
-    if (const std::string error = tarn::openSdlWindow({options.scale, options.fullscreen}, backend);
+    if (const std::string error = tarn::openWindow(options.scale, options.fullscreen, backend);
         !error.empty()) {
       return usageError("no display for a window (" + error +
                         "); use --headless --keys FILE to run without one");
@@ -93,7 +111,7 @@ int main(int argc, char** argv) {
   }
 
   tarn::Screen screen(*backend, std::move(keys));
-  const int status = tarn::runEditor(screen);
+  const int status = tarn::runEditor(screen, options.saveStatePath);
   if (!writeOutputs(options, screen.frame())) {
     return tarn::kExitUsage;
   }

@@ -1,7 +1,7 @@
 // The floor that scripts/window_cost.sh measures the editor's window against: a bare SDL2 window
 // of the editor's default size that presents through the window surface only when its picture
-// changed (each key changes its shade) and waits for events with SDL_WaitEventTimeout, a frame
-// at a time, as the editor does. It writes the same TARN_TRACE_PRESENTS trace.
+// changed (each key changes its shade) and waits for the next event with SDL_WaitEvent, as the
+// editor does. It writes the same TARN_TRACE_PRESENTS trace.
 
 #include <SDL.h>
 
@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kWidth = 960;  // the editor's window at its default scale, 3
 constexpr int kHeight = 720;
-constexpr int kIdleWaitMs = 16;
 constexpr Uint8 kShadeStep = 40;
 
 }  // namespace
@@ -51,7 +50,7 @@ int main() {
         changed = false;
       }
       SDL_Event event;
-      bool pending = SDL_WaitEventTimeout(&event, kIdleWaitMs) != 0;
+      bool pending = SDL_WaitEvent(&event) != 0;
       while (pending) {
         if (event.type == SDL_QUIT) {
           running = false;

@@ -3,8 +3,10 @@
 // spawn to the exit is the start-up. Starting a process that does nothing gives the floor.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -13,12 +15,18 @@ extern char** environ;
 namespace tarn::bench {
 namespace {
 
-// Runs the program and waits for its end; returns its exit status, or -1.
+// Runs the program, its output to /dev/null, and waits for its end; returns its exit status,
+// or -1.
 int runToExit(std::vector<const char*> arguments) {
   arguments.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawn(&pid, arguments[0], nullptr, nullptr, const_cast<char**>(arguments.data()),
-                  environ) != 0) {
+  const int spawned = posix_spawn(&pid, arguments[0], &quiet, nullptr,
+                                  const_cast<char**>(arguments.data()), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) {
     return -1;
   }
   int status = 0;
@@ -37,6 +45,28 @@ void BM_StartToFirstKeyPoll(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartToFirstKeyPoll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The batch command a program would run: the demo's values as JSON, every library it needs
+// loaded, the file read, the text written (to /dev/null).
+void BM_ShowJsonOfTheDemo(benchmark::State& state) {
+  for (auto _ : state) {
+    if (runToExit({TARN_EXECUTABLE, "show", "--json", TARN_SOURCE_DIR "/samples/demo.st1"}) != 0) {
+      state.SkipWithError("tarn show --json failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_ShowJsonOfTheDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartEmptyCxxProgram(benchmark::State& state) {
+  for (auto _ : state) {
+    if (runToExit({EMPTY_PROGRAM}) != 0) {
+      state.SkipWithError("empty_program failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_StartEmptyCxxProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartProcessThatDoesNothing(benchmark::State& state) {
   for (auto _ : state) {

@@ -7,6 +7,7 @@ every picture they show, on the monotonic clock that time.monotonic_ns() reads t
 from /proc this prints, for each program:
 
   idle CPU      CPU time over 10 s with the window open and nothing typed, as % of one core
+  idle wakeups  voluntary context switches of all its threads over those 10 s, per second
   first frame   from just before the exec to the first picture shown (median of --launches)
   peak RSS      the largest resident set of all its launches (wait4's ru_maxrss)
   key latency   from a key event's arrival to the next picture shown, for --keys keys typed
@@ -25,6 +26,20 @@ import time
 
 POLL_S = 0.002
 QUIET_S = 0.5  # no present for this long: the program has drawn what its keys asked for
+
+
+def voluntary_switches(pid):
+    """Voluntary context switches of all the threads of pid: each is a sleep it woke from."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/status") as status:
+                for line in status:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass  # the thread ended meanwhile
+    return total
 
 
 def cpu_ns(pid):
@@ -124,10 +139,13 @@ def measure(name, argv, key_argv, args, folder):
     launch.wait_for_first_present()
     launch.wait_until_quiet()
     presents_before = len(launch.events("present"))
+    switches_before = voluntary_switches(launch.pid)
     cpu_before, wall_before = cpu_ns(launch.pid), time.monotonic_ns()
     time.sleep(args.idle_seconds)
     cpu_after, wall_after = cpu_ns(launch.pid), time.monotonic_ns()
+    switches_after = voluntary_switches(launch.pid)
     result["idle cpu"] = 100.0 * (cpu_after - cpu_before) / (wall_after - wall_before)
+    result["idle wakeups"] = (switches_after - switches_before) / ((wall_after - wall_before) / 1e9)
     result["idle presents"] = len(launch.events("present")) - presents_before
     launch.end()
     rss.append(launch.max_rss_kb)
@@ -183,10 +201,10 @@ def main():
 def goals(results):
     tarn, bare = results["tarn"], results["bare"]
     return [
-        ("idle at most 1 % of a core", tarn["idle cpu"] <= 1.0),
-        ("idle within 1.5x of the bare window", tarn["idle cpu"] <= 1.5 * bare["idle cpu"]),
-        ("first frame within 1.5x", tarn["first frame"] <= 1.5 * bare["first frame"]),
-        ("peak RSS within 1.5x", tarn["peak rss"] <= 1.5 * bare["peak rss"]),
+        ("idle under 0.2 % of a core", tarn["idle cpu"] < 0.2),
+        ("idle at most 1 wakeup a second", tarn["idle wakeups"] <= 1.0),
+        ("first frame within 1.25x", tarn["first frame"] <= 1.25 * bare["first frame"]),
+        ("peak RSS within 1.25x", tarn["peak rss"] <= 1.25 * bare["peak rss"]),
         ("key to present at most 2 ms (95th percentile)", tarn["key p95"] <= 2.0),
         ("every key's effect in the next presented frame", tarn["in next frame"] == tarn["keys"]),
     ]
@@ -200,6 +218,7 @@ def report(results, args):
     tarn, bare = results["tarn"], results["bare"]
     rows = [  # label, result, format, whether the ratio means something
         (f"idle CPU over {args.idle_seconds:g} s", "idle cpu", "{:.2f} %", True),
+        ("wakeups a second while idle", "idle wakeups", "{:.2f}", False),
         ("presents while idle", "idle presents", "{:d}", False),
         (f"exec to first frame (median of {args.launches})", "first frame", "{:.1f} ms", True),
         ("peak RSS", "peak rss", "{:.1f} MB", True),

@@ -18,8 +18,8 @@ class Backend {
   virtual void present(const Frame&) {}
 
   // Appends the keys the user has typed since the last call to `buffer`, in order. When
-  // `mayWait` is set and nothing has been typed, the backend may block for about a frame
-  // first, so that polling loops do not spin.
+  // `mayWait` is set and nothing has been typed, the backend may block until something happens
+  // (the window waits for its next event), so that polling loops do not spin.
   virtual void collectKeys(std::deque<KeyPress>& /*buffer*/, bool /*mayWait*/) {}
 
   virtual void beep() {}

@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libfreetype-dev fonts-pc libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev cc65 fceux mednafen nestopia xvfb xdotool
+  nlohmann-json3-dev scdoc man-db dpkg-dev file
 )
 if [[ "${1:-}" == "--dev-tools" ]]; then
   packages+=(xauth imagemagick clang-format-16)

@@ -33,6 +33,11 @@ bool isLetter(const KeyPress& key, char lowerCase) {
   return key.is(lowerCase) || key.is(static_cast<char>(lowerCase - 'a' + 'A'));
 }
 
+void drawFileNamePrompt(Screen& screen) {
+  screen.drawFilledRectangle(0, 90, 310, 180, 0);
+  printPlacedLines(screen, kFileNamePrompt);
+}
+
 }  // namespace
 
 void runMainMenu(Screen& screen, Session& session) {
@@ -83,8 +88,7 @@ void askCloseLoadedFile(Screen& screen, Session& session) {
 void promptFileName(Screen& screen, Session& session) {
   // A load that fails says why under the entry and waits for a key; the prompt then starts over.
   for (;;) {
-    screen.drawFilledRectangle(0, 90, 310, 180, 0);
-    printPlacedLines(screen, kFileNamePrompt);
+    drawFileNamePrompt(screen);
     std::string path;
     while (path.empty()) {
       screen.moveTo(16, 3);
@@ -94,6 +98,15 @@ void promptFileName(Screen& screen, Session& session) {
       return;
     }
   }
+}
+
+void loadNamedFile(Screen& screen, Session& session, std::string_view path) {
+  drawMainMenu(screen);
+  screen.printLine("1");
+  drawFileNamePrompt(screen);
+  screen.moveTo(16, 3);
+  screen.printLine(path);
+  loadSaveState(screen, session.model, path);
 }
 
 void showNoFileError(Screen& screen) {

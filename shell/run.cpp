@@ -9,7 +9,7 @@
 
 namespace tarn {
 
-int runEditor(Screen& screen) {
+int runEditor(Screen& screen, const std::optional<std::string>& saveStatePath) {
   try {
     screen.clearScreen();
     showWelcome(screen);
@@ -19,6 +19,9 @@ int runEditor(Screen& screen) {
     session->model.loaded = false;
     session->picker = PickerPosition{1, 1};
     screen.waitAnyKey();
+    if (saveStatePath) {
+      loadNamedFile(screen, *session, *saveStatePath);
+    }
     runMainMenu(screen, *session);
   } catch (const ProgramEnd& end) {
     return end.status;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "screen/screen.h"
 
 namespace tarn {
 
 // The program from start-up to its end: clears the text screen, shows the welcome screen,
-// fills the item catalogue, waits for a key and runs the main menu. Returns the exit status.
-int runEditor(Screen& screen);
+// fills the item catalogue, waits for a key, loads the save state at `saveStatePath` if one is
+// given (see loadNamedFile) and runs the main menu. Returns the exit status.
+int runEditor(Screen& screen, const std::optional<std::string>& saveStatePath = std::nullopt);
 
 }  // namespace tarn

@@ -21,7 +21,9 @@ constexpr int kAspectWidth = 4;
 constexpr int kAspectHeight = 3;
 constexpr int kWindowUnitWidth = 320;
 constexpr int kWindowUnitHeight = kWindowUnitWidth * kAspectHeight / kAspectWidth;
-constexpr int kIdleWaitMs = 16;  // about a frame
+// While a beep sounds the wait wakes this often to shut the audio down once it has played;
+// otherwise it waits for the next event, as nothing on the screen changes without one.
+constexpr int kBeepWaitMs = 50;
 
 // renderRgb's 0x00RRGGBB pixels.
 constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_RGB888;
@@ -96,6 +98,20 @@ bool showsOnADisplay(const char* videoDriver) {
   return !drawsIntoMemory || (requested != nullptr && SDL_strcasecmp(requested, videoDriver) == 0);
 }
 
+// The largest scale up to `wanted` whose window fits the display's usable area, at least 1.
+int fittingScale(int wanted) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    return wanted;
+  }
+  int scale = wanted;
+  while (scale > 1 &&
+         (kWindowUnitWidth * scale > usable.w || kWindowUnitHeight * scale > usable.h)) {
+    --scale;
+  }
+  return scale;
+}
+
 // Shuts SDL down; the backend's first member, so that it goes after all the others.
 struct SdlShutdown {
   ~SdlShutdown() { SDL_Quit(); }
@@ -117,8 +133,14 @@ class SdlBackend : public Backend {
 
   void collectKeys(std::deque<KeyPress>& buffer, bool mayWait) override {
     SDL_Event event;
-    bool pending = mayWait && !closed_ ? SDL_WaitEventTimeout(&event, kIdleWaitMs) != 0
-                                       : SDL_PollEvent(&event) != 0;
+    bool pending = false;
+    if (!mayWait || closed_) {
+      pending = SDL_PollEvent(&event) != 0;
+    } else if (beep_.sounding()) {
+      pending = SDL_WaitEventTimeout(&event, kBeepWaitMs) != 0;
+    } else {
+      pending = SDL_WaitEvent(&event) != 0;
+    }
     while (pending) {
       const std::size_t keysBefore = buffer.size();
       handle(event, buffer);
@@ -235,11 +257,12 @@ std::string openSdlWindow(const SdlOptions& options, std::unique_ptr<Backend>& w
     SDL_Quit();
     return "No available video device";
   }
+  const int scale = fittingScale(options.scale);
   const Uint32 flags =
       SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_Window* sdlWindow =
       SDL_CreateWindow("tarn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kWindowUnitWidth * options.scale, kWindowUnitHeight * options.scale, flags);
+                       kWindowUnitWidth * scale, kWindowUnitHeight * scale, flags);
   if (sdlWindow == nullptr) {
     std::string error = SDL_GetError();
     SDL_Quit();

@@ -24,6 +24,9 @@ class SdlBeep {
   // Shuts the audio down once the tone has played; called while the program polls for keys.
   void stopWhenPlayed();
 
+  // True from play() until stopWhenPlayed() has shut the audio down.
+  bool sounding() const { return device_ != 0; }
+
  private:
   void stop();
 

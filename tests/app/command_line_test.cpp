@@ -44,6 +44,13 @@ TEST(CommandLine, BadUsageIsOneLineAndStatusTwo) {
       {"--headless", "--keys", unknownKey},
       {"--scale", "0"},
       {"--scale", "two"},
+      {"one.st1", "two.st1"},
+      {"show"},
+      {"show", "a.st1", "b.st1"},
+      {"show", "a.st1", "--keys", "k"},
+      {"show", "a.st1", "--no-backup"},
+      {"set", "a.st1"},
+      {"set", "a.st1", "--json", "gold=5"},
   };
   for (const auto& arguments : usages) {
     const ExecutableRun run = runExecutable(arguments);
@@ -88,6 +95,56 @@ TEST(CommandLine, TheDemoSaveStateLoadsAndSavesBackUnchanged) {
   const std::string keys = writeFile(folder, "save.keys", "{Enter}1" + copy + "{Enter} 3 4");
   EXPECT_EQ(runExecutable({"--headless", "--keys", keys}).status, 0);
   EXPECT_EQ(readFile(copy), demo);
+}
+
+TEST(CommandLine, VersionIsTheProjectsAndHelpSaysEveryCommandOptionAndStatus) {
+  const ExecutableRun version = runExecutable({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.standardOutput, std::string("tarn ") + TARN_VERSION + "\n");
+  const ExecutableRun help = runExecutable({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* word :
+       {"tarn show SAVESTATE [--json]", "tarn set [--no-backup] SAVESTATE", "--keys FILE",
+        "--headless", "--screenshot PNG", "--text TXT", "--scale N", "--fullscreen", "--no-backup",
+        "--version", "KEY SCRIPTS", "party.N.weapon.T.level", "EXIT STATUS", "  255\n"}) {
+    EXPECT_NE(help.standardOutput.find(word), std::string::npos) << word;
+  }
+  // The generated text keeps none of the manual page's markup.
+  for (const char* markup : {"*tarn*", "_FILE_", "\\_", "++\n"}) {
+    EXPECT_EQ(help.standardOutput.find(markup), std::string::npos) << markup;
+  }
+}
+
+// A file named on the command line loads as "(1)" would; one that cannot be loaded says why and
+// leaves the main menu with nothing loaded, so that "(2)" finds no file.
+TEST(CommandLine, ASaveStateNamedOnTheCommandLineIsLoadedBeforeTheMainMenu) {
+  TemporaryFolder folder;
+  const std::string demo =
+      writeFile(folder, "demo.st1", readFile(std::string(TARN_SOURCE_DIR) + "/samples/demo.st1"));
+  struct Case {
+    std::string path;
+    std::string keys;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {demo,
+       "{Enter}",
+       {"         Input menu choice 1\n", "  " + demo + "\n", "File loaded.\n",
+        "Press any key to continue\n"}},
+      {demo, "{Enter} 21", {"  You have this much $ 12345\n"}},
+      {folder.path("missing.st1"), "{Enter}", {"File not found\n"}},
+      {folder.path("missing.st1"), "{Enter} 2", {"Error No file loaded!!"}},
+  };
+  for (const Case& run : cases) {
+    const std::string keys = writeFile(folder, "keys", run.keys);
+    const ExecutableRun ran =
+        runExecutable({"--headless", "--keys", keys, run.path, "--text", folder.path("out")});
+    EXPECT_EQ(ran.status, 3) << ran.standardError;
+    const std::string text = readFile(folder.path("out"));
+    for (const std::string& line : run.lines) {
+      EXPECT_NE(text.find(line), std::string::npos) << run.keys << ": " << line << text;
+    }
+  }
 }
 
 TEST(CommandLine, AWindowWithoutADisplayNamesTheHeadlessOption) {

@@ -176,6 +176,8 @@ TEST_F(SdlBackendTest, DeliversTypedKeysInOrderThenTheClose) {
                                               KeyPress::character(3), KeyPress::character(13)}));
   EXPECT_FALSE(backend_->closed());
 
+  // A wait ends at the next event; one that is no key leaves the buffer empty.
+  push(mouseMotionEvent());
   std::deque<KeyPress> buffer;
   backend_->collectKeys(buffer, true);
   EXPECT_TRUE(buffer.empty());
@@ -221,6 +223,8 @@ TEST(SdlBeepTest, BeepsWithAndWithoutAnAudioDevice) {
     ASSERT_EQ(openSdlWindow(SdlOptions{}, backend), "");
     backend->beep();
     backend->beep();
+    SDL_Event motion = mouseMotionEvent();
+    SDL_PushEvent(&motion);  // the wait's end when no tone sounds
     std::deque<KeyPress> buffer;
     backend->collectKeys(buffer, true);
     EXPECT_FALSE(backend->closed());

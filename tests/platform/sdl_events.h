@@ -37,4 +37,11 @@ inline SDL_Event textEvent(const char* utf8) {
   return event;
 }
 
+// An event that types nothing: the pointer moved over the window.
+inline SDL_Event mouseMotionEvent() {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  return event;
+}
+
 }  // namespace tarn

@@ -20,6 +20,7 @@ namespace tarn::testing {
 ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
   TemporaryFolder folder;
   const std::string errorPath = folder.path("stderr");
+  const std::string outputPath = folder.path("stdout");
   std::vector<std::string> all{TARN_EXECUTABLE};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -32,7 +33,8 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t child = 0;
   ExecutableRun run;
   if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
@@ -41,10 +43,14 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
     run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
   }
   posix_spawn_file_actions_destroy(&actions);
-  std::ifstream error(errorPath);
-  std::ostringstream text;
-  text << error.rdbuf();
-  run.standardError = text.str();
+  auto contents = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  run.standardError = contents(errorPath);
+  run.standardOutput = contents(outputPath);
   return run;
 }
 

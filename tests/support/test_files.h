@@ -6,10 +6,11 @@
 #include <vector>
 namespace tarn::testing {
 
-// A run of the built tarn executable with `arguments`, its standard error captured.
+// A run of the built tarn executable with `arguments`, its standard output and error captured.
 struct ExecutableRun {
   int status = -1;
   std::string standardError;
+  std::string standardOutput;
 };
 
 ExecutableRun runExecutable(const std::vector<std::string>& arguments);

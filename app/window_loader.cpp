@@ -1,0 +1,50 @@
+#include "app/window_loader.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "platform/sdl/window_module.h"
+
+namespace tarn {
+namespace {
+
+// The module lies beside the program in the build folder and in lib/tarn/ of an installation.
+void* loadWindowModule(std::string& error) {
+  std::error_code ignored;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  for (const std::filesystem::path& folder :
+       {program.parent_path(), program.parent_path() / TARN_WINDOW_MODULE_FROM_PROGRAM}) {
+    const std::filesystem::path module = folder / kWindowModuleName;
+    if (std::filesystem::exists(module, ignored)) {
+      if (void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        return handle;
+      }
+      error = dlerror();
+      return nullptr;
+    }
+  }
+  error = std::string("the window module ") + kWindowModuleName + " is not installed";
+  return nullptr;
+}
+
+}  // namespace
+
+std::string openWindow(int scale, bool fullscreen, std::unique_ptr<Backend>& window) {
+  std::string error;
+  // Never closed: the backend's code lives in it until the program ends.
+  void* module = loadWindowModule(error);
+  if (module == nullptr) {
+    return error;
+  }
+  const auto open = reinterpret_cast<OpenWindowFunction>(dlsym(module, kOpenWindowSymbol));
+  if (open == nullptr) {
+    return dlerror();
+  }
+  const WindowRequest request{scale, fullscreen};
+  char reason[256];
+  window.reset(open(&request, reason, sizeof reason));
+  return window ? std::string() : std::string(reason);
+}
+
+}  // namespace tarn

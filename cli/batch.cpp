@@ -1,0 +1,62 @@
+#include "cli/batch.h"
+
+#include <memory>
+#include <vector>
+
+#include "cli/assignments.h"
+#include "cli/show.h"
+#include "formats/load_save_state.h"
+#include "formats/write_save_state.h"
+#include "model/field_values.h"
+
+namespace tarn {
+namespace {
+
+int refused(std::ostream& errors, const std::string& line) {
+  errors << "tarn: " << line << "\n";
+  return kBatchRefused;
+}
+
+}  // namespace
+
+std::string formatName() {
+  // formats/ reads the raw work RAM only, from the first byte of the file.
+  return "raw";
+}
+
+int runShow(const std::string& path, bool json, std::ostream& out, std::ostream& errors) {
+  auto model = std::make_unique<SaveStateModel>();
+  if (const FileError error = readSaveStateFile(*model, path); error != FileError::none) {
+    return refused(errors, path + ": " + std::string(errorText(error)));
+  }
+  const ItemCatalogue catalogue = fillItemCatalogue();
+  if (json) {
+    out << showJson(*model, catalogue, formatName()).dump(2) << "\n";
+  } else {
+    out << showText(*model, catalogue, formatName());
+  }
+  return kBatchDone;
+}
+
+int runSet(const std::string& path, std::span<const std::string> texts,
+           const SetOptions& /*options: the save keeps no backup yet*/, std::ostream& errors) {
+  const ItemCatalogue catalogue = fillItemCatalogue();
+  std::vector<Assignment> assignments;
+  if (const std::string refusal = readAssignments(catalogue, texts, assignments);
+      !refusal.empty()) {
+    return refused(errors, refusal);
+  }
+  auto model = std::make_unique<SaveStateModel>();
+  if (const FileError error = readSaveStateFile(*model, path); error != FileError::none) {
+    return refused(errors, path + ": " + std::string(errorText(error)));
+  }
+  for (const Assignment& assignment : assignments) {
+    setStoredValue(*model, assignment.field, assignment.stored);
+  }
+  if (const FileError error = writeSaveStateFile(*model); error != FileError::none) {
+    return refused(errors, path + ": " + std::string(errorText(error)));
+  }
+  return kBatchDone;
+}
+
+}  // namespace tarn

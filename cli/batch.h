@@ -1,0 +1,30 @@
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace tarn {
+
+// The exit statuses of the batch commands.
+constexpr int kBatchDone = 0;
+constexpr int kBatchRefused = 1;  // a value or the file refused; nothing written
+
+// The kind of file a loaded save state came from, as `show` names it.
+std::string formatName();
+
+// `tarn show SAVESTATE [--json]`: prints every value the editor can change to `out`, as text or
+// as one JSON object. A file that cannot be loaded is one line on `errors`.
+int runShow(const std::string& path, bool json, std::ostream& out, std::ostream& errors);
+
+struct SetOptions {
+  bool backup = true;  // false for --no-backup: keep no NAME.bak at the first save
+};
+
+// `tarn set SAVESTATE NAME=VALUE...`: checks every assignment, then loads the file, sets the
+// values and saves it once through the editor's own save. The first bad assignment or a file
+// that cannot be loaded or saved is one line on `errors` and leaves the file as it was.
+int runSet(const std::string& path, std::span<const std::string> assignments,
+           const SetOptions& options, std::ostream& errors);
+
+}  // namespace tarn

@@ -1,0 +1,193 @@
+// tarn set of the built program: every kind of name at both ends of its limits, checked in the
+// saved bytes at offsets written out here; refusals that leave the file as it was; and the values
+// read back by the editor from a file named on its command line.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/save_state_file.h"
+#include "support/save_state_files.h"
+#include "support/test_files.h"
+
+namespace tarn::testing {
+namespace {
+
+struct ByteChange {
+  std::size_t offset;
+  std::vector<std::uint8_t> bytes;
+};
+
+struct SetCase {
+  std::string assignment;
+  ByteChange change;
+};
+
+// clang-format off
+const SetCase kSetCases[] = {
+    {"gold=1",                            {0x1C, {0x01, 0x00, 0x00}}},
+    {"gold=9999999",                      {0x1C, {0x7F, 0x96, 0x98}}},
+    {"inventory.1=0",                     {0x60, {0}}},
+    {"inventory.32=191",                  {0x7F, {191}}},
+    {"inventory.5=Potion",                {0x64, {16}}},
+    {"inventory.6=x potion",              {0x65, {26}}},  // "X - Potion"
+    {"inventory.7=EMPTY",                 {0x66, {0}}},
+    {"inventory.8=  long   BOW ",         {0x67, {105}}},
+    {"party.1.hp=1",                      {0x108, {0x01, 0x00, 0x01, 0x00}}},
+    {"party.4.hp=9999",                   {0x1C8, {0x0F, 0x27, 0x0F, 0x27}}},
+    {"party.2.mp=999",                    {0x14C, {0xE7, 0x03, 0xE7, 0x03}}},
+    {"party.3.mp=1",                      {0x18C, {0x01, 0x00, 0x01, 0x00}}},
+    {"party.1.strength=1",                {0x110, {1}}},
+    {"party.2.agility=99",                {0x151, {99}}},
+    {"party.3.vitality=50",               {0x192, {50}}},
+    {"party.4.intelligence=1",            {0x1D3, {1}}},
+    {"party.1.soul=99",                   {0x114, {99}}},
+    {"party.4.magic_power=99",            {0x1D5, {99}}},
+    {"party.2.head=Ribbon",               {0x159, {121}}},
+    {"party.1.body=0",                    {0x11A, {0}}},
+    {"party.3.arms=191",                  {0x19B, {191}}},
+    {"party.4.right_hand=masamune",       {0x1DC, {96}}},
+    {"party.1.left_hand=Aegis Shield",    {0x11D, {57}}},
+    {"party.2.item1=1",                   {0x15E, {1}}},
+    {"party.3.item2=empty",               {0x19F, {0}}},
+    {"party.1.weapon.hands.level=1",      {0x200, {0}}},
+    {"party.4.weapon.bow.level=99",       {0x2CE, {98}}},
+    {"party.2.weapon.sword.experience=99", {0x24B, {99}}},
+    {"party.3.weapon.knife.experience=1", {0x285, {1}}},
+    {"party.1.spell.1.level=99",          {0x210, {98}}},
+    {"party.2.spell.8.level=1",           {0x25E, {0}}},
+    {"party.4.spell.16.experience=1",     {0x2EF, {1}}},
+    {"party.3.spell.9.experience=99",     {0x2A1, {99}}},
+};
+
+// Each after a good assignment, which must not be written either; the text the refusal names.
+struct RefusedCase {
+  std::string assignment;
+  std::string mentioned;
+};
+const RefusedCase kRefusedCases[] = {
+    {"gold=0",                            "1 to 9999999"},
+    {"gold=10000000",                     "1 to 9999999"},
+    {"gold=12abc",                        "not a whole number"},
+    {"gold=",                             "not a whole number"},
+    {"gold",                              "NAME=VALUE"},
+    {"party.1.hp=0",                      "1 to 9999"},
+    {"party.1.hp=10000",                  "1 to 9999"},
+    {"party.2.mp=1000",                   "1 to 999"},
+    {"party.3.strength=100",              "1 to 99"},
+    {"party.4.magic_power=0",             "1 to 99"},
+    {"party.1.weapon.sword.level=0",      "1 to 99"},
+    {"party.1.weapon.sword.level=100",    "1 to 99"},
+    {"party.1.spell.16.experience=100",   "1 to 99"},
+    {"inventory.1=192",                   "0 to 191"},
+    {"inventory.1=-1",                    "0 to 191"},
+    {"party.1.head=Potoin",               "Potion (16)"},
+    {"inventory.1=Diamond Armor",         "Diamond Armor (130), Diamond Armor (137)"},
+    {"inventory.33=1",                    "no value is called inventory.33"},
+    {"party.0.hp=5",                      "no value is called party.0.hp"},
+    {"party.5.hp=5",                      "no value is called party.5.hp"},
+    {"party.1.weapon.whip.level=5",       "no value is called party.1.weapon.whip.level"},
+    {"party.1.spell.17.level=5",          "no value is called party.1.spell.17.level"},
+    {"party.1.Strength=5",                "no value is called party.1.Strength"},
+};
+// clang-format on
+
+TEST(Set, EveryKindOfNameAtBothEndsOfItsLimits) {
+  for (const SetCase& setCase : kSetCases) {
+    SaveStateFile file;
+    const ExecutableRun run = runExecutable({"set", file.path, setCase.assignment});
+    ASSERT_EQ(run.status, 0) << setCase.assignment << ": " << run.standardError;
+    EXPECT_EQ(run.standardError, "") << setCase.assignment;
+    Bytes expected = file.original;
+    std::copy(setCase.change.bytes.begin(), setCase.change.bytes.end(),
+              expected.begin() + static_cast<std::ptrdiff_t>(setCase.change.offset));
+    expectBytes(readBytes(file.path), savedWithoutEdits(expected), setCase.assignment);
+  }
+}
+
+TEST(Set, AllAssignmentsOfOneCommandInOneSave) {
+  SaveStateFile file;
+  std::vector<std::string> arguments = {"set", "--no-backup", file.path};
+  Bytes expected = file.original;
+  for (const SetCase& setCase : kSetCases) {
+    arguments.push_back(setCase.assignment);
+    std::copy(setCase.change.bytes.begin(), setCase.change.bytes.end(),
+              expected.begin() + static_cast<std::ptrdiff_t>(setCase.change.offset));
+  }
+  ASSERT_EQ(runExecutable(arguments).status, 0);
+  expectBytes(readBytes(file.path), savedWithoutEdits(expected), "all at once");
+}
+
+TEST(Set, OneBadAssignmentRefusesTheWholeCommandAndWritesNothing) {
+  for (const RefusedCase& refused : kRefusedCases) {
+    SaveStateFile file;
+    const ExecutableRun run = runExecutable({"set", file.path, "gold=5", refused.assignment});
+    EXPECT_EQ(run.status, 1) << refused.assignment;
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1)
+        << run.standardError;
+    EXPECT_EQ(run.standardError.rfind("tarn: " + refused.assignment + ": ", 0), 0u)
+        << run.standardError;
+    EXPECT_NE(run.standardError.find(refused.mentioned), std::string::npos) << run.standardError;
+    EXPECT_EQ(readBytes(file.path), file.original) << refused.assignment;
+  }
+}
+
+TEST(Set, AFileThatCannotBeLoadedIsRefusedAndNotCreated) {
+  TemporaryFolder folder;
+  const std::string missing = folder.path("missing.st1");
+  const ExecutableRun run = runExecutable({"set", missing, "gold=5"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardError, "tarn: " + missing + ": File not found\n");
+  EXPECT_TRUE(readBytes(missing).empty());
+}
+
+TEST(Set, WithoutAnAssignmentIsBadUsage) {
+  SaveStateFile file;
+  const ExecutableRun run = runExecutable({"set", file.path});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(readBytes(file.path), file.original);
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The editor, given the file on its command line, shows what `set` wrote.
+TEST(Set, TheEditorShowsTheValuesSetInTheFileNamedOnItsCommandLine) {
+  SaveStateFile file;
+  ASSERT_EQ(runExecutable({"set", file.path, "party.2.hp=9999", "party.2.strength=1",
+                           "party.2.head=Ribbon", "party.2.weapon.sword.level=99",
+                           "party.2.weapon.sword.experience=1"})
+                .status,
+            0);
+  struct Screen {
+    std::string keys;  // after the welcome screen and the load's "Press any key"
+    std::vector<std::string> lines;
+  };
+  const Screen screens[] = {
+      {"232",
+       {"  Max HP       \u263c   9999\n", "  Strength         1\n", "  Head            Ribbon\n"}},
+      {"2421", {"  Sword      99     1\n"}},
+  };
+  for (const Screen& screen : screens) {
+    TemporaryFolder folder;
+    std::ofstream(folder.path("keys")) << "{Enter} " << screen.keys;
+    const ExecutableRun run = runExecutable(
+        {"--headless", "--keys", folder.path("keys"), file.path, "--text", folder.path("out")});
+    EXPECT_EQ(run.status, 3) << run.standardError;
+    const std::string text = readText(folder.path("out"));
+    for (const std::string& line : screen.lines) {
+      EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarn::testing

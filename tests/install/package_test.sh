@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The installation and the .deb, without touching the machine: `cmake --install` into a
+# temporary root, the installed program run from there (its window module found beside it), the
+# manual page rendered, then the .deb made by CPack, its control data and files checked, and its
+# content unpacked into another root and run again.
+#
+# usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION
+set -euo pipefail
+build=$1 source=$2 version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "package_test: $*" >&2; exit 1; }
+
+expected_files=(
+  usr/bin/tarn
+  usr/lib/tarn/tarn-window.so
+  usr/share/man/man1/tarn.1.gz
+  usr/share/applications/tarn.desktop
+  usr/share/icons/hicolor/48x48/apps/tarn.png
+)
+
+# Runs the program installed under root $1 as a user would: its version, a show of the demo.
+check_program() {
+  local root=$1
+  [[ "$("$root/usr/bin/tarn" --version)" == "tarn $version" ]] || fail "$root: wrong --version"
+  local shown
+  shown=$("$root/usr/bin/tarn" show --json "$source/samples/demo.st1") || fail "$root: show failed"
+  [[ $shown == *'"format": "raw"'* ]] || fail "$root: show --json of the demo shows no format"
+  # The window module is found from the installed program: without a display it says so.
+  local error
+  error=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$root/usr/bin/tarn" 2>&1 || true)
+  [[ $error == *--headless* && $error != *"window module"* ]] || fail "$root: window: $error"
+}
+
+DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
+for file in "${expected_files[@]}"; do
+  [[ -f "$work/root/$file" ]] || fail "cmake --install did not install $file"
+done
+check_program "$work/root"
+file "$work/root/usr/share/icons/hicolor/48x48/apps/tarn.png" | grep -q "PNG image data, 48 x 48" ||
+  fail "the icon is not a 48 x 48 PNG"
+grep -qx "Exec=tarn %f" "$work/root/usr/share/applications/tarn.desktop" || fail "desktop entry"
+# man renders the page from its path, as `man ./tarn.1.gz` does.
+page=$(cd "$work/root/usr/share/man/man1" && MANWIDTH=80 man ./tarn.1.gz 2>/dev/null)
+[[ $page == *"tarn set [--no-backup] SAVESTATE NAME=VALUE..."* ]] || fail "man did not render the page"
+[[ $page == *"EXIT STATUS"* ]] || fail "the page has no EXIT STATUS"
+
+(cd "$build" && cpack -B "$work/package" >/dev/null)
+deb=$(ls "$work"/package/tarn_"$version"_*.deb)
+info=$(dpkg -I "$deb")
+for field in "Package: tarn" "Version: $version" "Depends: .*libsdl2-2.0-0" "Depends: .*libpng16-16"; do
+  grep -q "$field" <<<"$info" || fail "dpkg -I shows no $field"
+done
+listing=$(dpkg-deb -c "$deb")
+for file in "${expected_files[@]}"; do
+  grep -q " \./$file\$" <<<"$listing" || fail "the .deb does not hold $file"
+done
+dpkg-deb -x "$deb" "$work/unpacked"
+check_program "$work/unpacked"
+echo "package_test: the installation and $(basename "$deb") are complete"
