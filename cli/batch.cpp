@@ -19,9 +19,8 @@ int refused(std::ostream& errors, const std::string& line) {
 
 }  // namespace
 
-std::string formatName() {
-  // formats/ reads the raw work RAM only, from the first byte of the file.
-  return "raw";
+std::string formatName(const SaveStateModel& model) {
+  return model.container.empty() ? "raw" : model.container;
 }
 
 int runShow(const std::string& path, bool json, std::ostream& out, std::ostream& errors) {
@@ -31,9 +30,9 @@ int runShow(const std::string& path, bool json, std::ostream& out, std::ostream&
   }
   const ItemCatalogue catalogue = fillItemCatalogue();
   if (json) {
-    out << showJson(*model, catalogue, formatName()).dump(2) << "\n";
+    out << showJson(*model, catalogue, formatName(*model)).dump(2) << "\n";
   } else {
-    out << showText(*model, catalogue, formatName());
+    out << showText(*model, catalogue, formatName(*model));
   }
   return kBatchDone;
 }

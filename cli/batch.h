@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "model/save_state_model.h"
+
 namespace tarn {
 
 // The exit statuses of the batch commands.
@@ -11,7 +13,7 @@ constexpr int kBatchDone = 0;
 constexpr int kBatchRefused = 1;  // a value or the file refused; nothing written
 
 // The kind of file a loaded save state came from, as `show` names it.
-std::string formatName();
+std::string formatName(const SaveStateModel& model);
 
 // `tarn show SAVESTATE [--json]`: prints every value the editor can change to `out`, as text or
 // as one JSON object. A file that cannot be loaded is one line on `errors`.

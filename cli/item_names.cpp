@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 #include <vector>
 
 namespace tarn {
@@ -57,19 +58,21 @@ std::string listed(const ItemCatalogue& catalogue, const std::vector<ItemId>& id
   return text;
 }
 
-// The ids whose names lie closest to `wanted`, nearest first, ties by id.
+// The ids whose names lie closest to `wanted`, nearest first, ties by id. Names that hold the
+// typed text ("diamond" in "diamond armor") come before the others.
 std::vector<ItemId> closestItems(const ItemCatalogue& catalogue, const std::string& wanted) {
-  std::vector<std::pair<std::size_t, ItemId>> ranked;
+  std::vector<std::tuple<bool, std::size_t, ItemId>> ranked;
   for (int id = kFirstItemId; id <= kLastItemId; ++id) {
     const std::string name = comparable(shortName(catalogue, static_cast<ItemId>(id)));
     if (!name.empty()) {
-      ranked.emplace_back(editDistance(wanted, name), static_cast<ItemId>(id));
+      ranked.emplace_back(name.find(wanted) == std::string::npos, editDistance(wanted, name),
+                          static_cast<ItemId>(id));
     }
   }
   std::sort(ranked.begin(), ranked.end());
   std::vector<ItemId> ids;
   for (std::size_t i = 0; i < ranked.size() && i < kSuggestions; ++i) {
-    ids.push_back(ranked[i].second);
+    ids.push_back(std::get<2>(ranked[i]));
   }
   return ids;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -43,9 +44,9 @@ json skillAt(const Bytes& bytes, std::size_t at) {
   return {{"level", bytes[at] + 1}, {"experience", bytes[at + 1]}};
 }
 
-json expectedShow(const Bytes& bytes) {
+json expectedShow(const Bytes& bytes, std::string_view format = "raw") {
   auto word = [&](std::size_t at) { return bytes[at] | bytes[at + 1] << 8; };
-  json expected = {{"format", "raw"},
+  json expected = {{"format", format},
                    {"gold", bytes[0x1C] | bytes[0x1D] << 8 | bytes[0x1E] << 16},
                    {"inventory", json::array()},
                    {"party", json::array()}};
@@ -83,6 +84,22 @@ TEST(Show, JsonHoldsEveryValueOfTheDemoAndOfAPatternedFile) {
     EXPECT_EQ(json::parse(run.standardOutput), expectedShow(readBytes(path))) << path;
     EXPECT_EQ(run.standardError, "");
   }
+}
+
+// The work RAM of the Nestopia state that the real emulator wrote, read by the test itself: the
+// "WRM" chunk's payload is one byte saying it is stored, then the 8 KiB.
+TEST(Show, JsonOfAnEmulatorStateHoldsItsWorkRamsValues) {
+  const std::string path =
+      std::string(TARN_SOURCE_DIR) + "/tests/fixtures/states/nestopia_quick.nst";
+  const Bytes file = readBytes(path);
+  const std::string_view id("WRM\0", 4);
+  const auto chunk = std::search(file.begin(), file.end(), id.begin(), id.end());
+  ASSERT_NE(chunk, file.end());
+  ASSERT_EQ(chunk[8], 0) << "stored";
+  const Bytes workRam(chunk + 9, chunk + 9 + 8192);
+  const ExecutableRun run = runExecutable({"show", path, "--json"});
+  ASSERT_EQ(run.status, 0) << run.standardError;
+  EXPECT_EQ(json::parse(run.standardOutput), expectedShow(workRam, "Nestopia state"));
 }
 
 TEST(Show, JsonKeysComeInTheOrderOfTheFieldTable) {
