@@ -258,11 +258,20 @@ std::string openSdlWindow(const SdlOptions& options, std::unique_ptr<Backend>& w
     return "No available video device";
   }
   const int scale = fittingScale(options.scale);
+  int width = kWindowUnitWidth * scale;
+  int height = kWindowUnitHeight * scale;
+  // A full-screen window is made as large as the desktop from the start: where no window
+  // manager carries out the switch, SDL hands out a surface of the desktop's size for a window
+  // that keeps its first size, and the picture would be cut at the right and the bottom.
+  SDL_DisplayMode desktop;
+  if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    width = desktop.w;
+    height = desktop.h;
+  }
   const Uint32 flags =
       SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_Window* sdlWindow =
-      SDL_CreateWindow("tarn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kWindowUnitWidth * scale, kWindowUnitHeight * scale, flags);
+  SDL_Window* sdlWindow = SDL_CreateWindow("tarn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           width, height, flags);
   if (sdlWindow == nullptr) {
     std::string error = SDL_GetError();
     SDL_Quit();
