@@ -29,6 +29,10 @@ int FaultyFileCalls::open(const char* path, int flags, mode_t mode) {
   return next() == Fault::error ? -1 : host_.open(path, flags, mode);
 }
 
+int FaultyFileCalls::stat(int descriptor, struct stat* status) {
+  return next() == Fault::error ? -1 : host_.stat(descriptor, status);
+}
+
 ssize_t FaultyFileCalls::pread(int descriptor, void* bytes, std::size_t count, off_t offset) {
   return next() == Fault::error ? -1 : host_.pread(descriptor, bytes, count, offset);
 }
@@ -52,6 +56,14 @@ int FaultyFileCalls::truncate(int descriptor, off_t length) {
 
 int FaultyFileCalls::sync(int descriptor) {
   return next() == Fault::error ? -1 : host_.sync(descriptor);
+}
+
+int FaultyFileCalls::lock(int descriptor) {
+  return next() == Fault::error ? -1 : host_.lock(descriptor);
+}
+
+int FaultyFileCalls::unlink(const char* path) {
+  return next() == Fault::error ? -1 : host_.unlink(path);
 }
 
 // The descriptor is released even when the close is made to fail, as a real close does.
