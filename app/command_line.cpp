@@ -6,8 +6,9 @@
 namespace tarn {
 
 const char kUsage[] =
-    "usage: tarn [--keys FILE] [--scale N] [--fullscreen]\n"
-    "       tarn --headless [--keys FILE] [--screenshot OUT.png] [--text OUT.txt]\n";
+    "usage: tarn [--keys FILE] [--scale N] [--fullscreen] [--no-backup]\n"
+    "       tarn --headless [--keys FILE] [--screenshot OUT.png] [--text OUT.txt] [--no-backup]\n"
+    "--no-backup: the first save into a loaded file keeps no copy of it in NAME.bak\n";
 
 namespace {
 constexpr int kMaxScale = 16;
@@ -29,6 +30,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
       options.headless = true;
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
+    } else if (argument == "--no-backup") {
+      options.noBackup = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--keys") {

@@ -9,6 +9,7 @@ struct CommandLine {
   bool headless = false;
   bool fullscreen = false;
   bool help = false;
+  bool noBackup = false;
   int scale = 3;
   std::optional<std::string> keysPath;
   std::optional<std::string> screenshotPath;

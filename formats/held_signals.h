@@ -2,11 +2,15 @@
 
 #include <signal.h>
 
+#include <array>
+
 namespace tarn {
 
 // Holds back the signals that end a program from a terminal or a session (SIGTERM, SIGINT,
-// SIGHUP, SIGQUIT) for its lifetime: one that arrives meanwhile is delivered, with its usual
-// effect, once the save or the rollback it would have cut short is over.
+// SIGHUP, SIGQUIT) for its lifetime: one that arrives meanwhile, in whichever thread, is only
+// noted, and raised again with its usual effect once the save or the rollback it would have cut
+// short is over. A handler rather than a signal mask, because a mask would hold only the calling
+// thread, and the kernel hands a process's signal to any thread that does not block it.
 class HeldSignals {
  public:
   HeldSignals();
@@ -14,8 +18,10 @@ class HeldSignals {
   HeldSignals(const HeldSignals&) = delete;
   HeldSignals& operator=(const HeldSignals&) = delete;
 
+  static constexpr std::array<int, 4> kHeld = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
  private:
-  sigset_t before_;
+  std::array<struct sigaction, kHeld.size()> before_{};
 };
 
 }  // namespace tarn

@@ -169,8 +169,8 @@ FileError recoverJournal(FileCalls& calls, const std::string& path, const std::s
   if (error != FileError::none) {
     return error;
   }
-  if (const std::optional<JournalRecord> record = descriptor >= 0 ? decodeJournal(bytes)
-                                                                   : std::nullopt) {
+  if (const std::optional<JournalRecord> record =
+          descriptor >= 0 ? decodeJournal(bytes) : std::nullopt) {
     if (const FileError applied = applyJournal(calls, descriptor, *record);
         applied != FileError::none) {
       return applied;

@@ -270,9 +270,8 @@ FileError readWholeFile(std::string_view path, LoadedBytes& loaded, FileCalls& c
       if (const FileError error = lockFile(calls, file.descriptor); error != FileError::none) {
         return error;
       }
-      if (const FileError error =
-              recoverJournal(calls, paths.journal, paths.folder, file.descriptor, paths.file,
-                             recovery);
+      if (const FileError error = recoverJournal(calls, paths.journal, paths.folder,
+                                                 file.descriptor, paths.file, recovery);
           error != FileError::none) {
         return error;
       }

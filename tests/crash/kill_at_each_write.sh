@@ -16,7 +16,7 @@ cd "$work"
 
 old="$source_dir/samples/demo.st1"
 # Load, set the gold, the first member's strength and the first inventory slot, save, quit.
-printf '%s' "{Enter}1$work/game.st1{Enter} 21777{Enter} 231{Down*2}{Enter}61{Enter}{Esc}22{Enter}{Enter}{Esc}53 4" >save.keys
+printf '%s' "{Enter}1$work/game.st1{Enter} 21777{Enter} 31{Down*2}{Enter}61{Enter}{Esc}2{Enter}{Enter}{Esc}53 4" >save.keys
 printf '%s' "{Enter}1$work/game.st1{Enter} 4" >load.keys
 
 cp "$old" game.st1
@@ -39,7 +39,7 @@ points=0
 for ((n = 1; n <= 200; n++)); do
   cp "$old" game.st1
   rm -f game.st1.tarn-journal game.st1.bak
-  strace -f -o /dev/null -e trace=pwrite64 -e "inject=pwrite64:delay_enter=30000000:when=$n" \
+  strace -o /dev/null -e trace=pwrite64 -e "inject=pwrite64:delay_enter=30000000:when=$n" \
     "$tarn" --headless --keys save.keys >/dev/null 2>&1 &
   tracer=$!
   held=
@@ -57,7 +57,12 @@ for ((n = 1; n <= 200; n++)); do
     break  # the save makes fewer than n writes
   fi
   kill -KILL "$held"
-  wait "$tracer" || true
+  # strace would sit out the rest of its delay before it noticed; the tracee is dead already.
+  while [[ -e /proc/$held ]] && [[ $(awk '{print $3}' "/proc/$held/stat" 2>/dev/null) != Z ]]; do
+    sleep 0.01
+  done
+  kill -KILL "$tracer" 2>/dev/null || true
+  wait "$tracer" 2>/dev/null || true
   points=$((points + 1))
   if [[ $reload == yes ]]; then
     "$tarn" --headless --keys load.keys >/dev/null 2>&1 || true
