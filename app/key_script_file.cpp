@@ -32,8 +32,8 @@ std::string readKeyScriptFile(const std::string& path, std::string& text) {
       } else if (count == 0) {
         break;
       } else if (errno != EINTR) {
-        error = std::string("cannot read the key script ") + path + " (" + std::strerror(errno) +
-                ")";
+        error =
+            std::string("cannot read the key script ") + path + " (" + std::strerror(errno) + ")";
         break;
       }
     }

@@ -9,7 +9,8 @@ FaultyFileCalls::Fault FaultyFileCalls::next(bool isWrite) {
   Fault fault = Fault::none;
   if (std::exchange(continuationFails_, false)) {
     fault = Fault::error;
-  } else if (made_ == plan_.failingCall && plan_.kind == FaultKind::error) {
+  } else if (plan_.failingCall > 0 && plan_.kind == FaultKind::error &&
+             (made_ == plan_.failingCall || (plan_.persistent && made_ > plan_.failingCall))) {
     fault = Fault::error;
   } else if (made_ == plan_.failingCall && isWrite) {
     fault = Fault::shortWrite;

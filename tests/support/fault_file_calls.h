@@ -30,6 +30,7 @@ struct FaultPlan {
   FaultKind kind = FaultKind::error;
   int errorNumber = EIO;
   FaultReport* report = nullptr;  // when set, filled in as the calls are made
+  bool persistent = false;  // an error strikes every call from failingCall on, as a dying disk's
 };
 
 // The host's file calls, with one of them failing as the plan says.
