@@ -17,9 +17,9 @@ struct SimulatedCrash {
 
 // How much of what the program wrote survives its end.
 enum class Survival {
-  everything,  // a kill: the kernel keeps every write made
+  everything,   // a kill: the kernel keeps every write made
   flushedOnly,  // a power cut: what was not flushed is lost
-  torn,  // a power cut: of the writes since the last flush, the first half reaches the disk
+  torn,         // a power cut: of the writes since the last flush, the first half reaches the disk
 };
 
 // The host's file calls, until call `crashAt` (counted from 1 over every call of the seam),
@@ -54,7 +54,7 @@ class CrashingFileCalls final : public FileCalls {
     std::vector<std::uint8_t> bytes;  // empty: the file's length set to `offset`
   };
   struct Tracked {
-    bool existsOnDisk = false;  // its folder entry as last flushed
+    bool existsOnDisk = false;          // its folder entry as last flushed
     std::vector<std::uint8_t> flushed;  // its bytes as last flushed
     std::vector<Change> unflushed;
   };
