@@ -39,7 +39,7 @@ points=0
 for ((n = 1; n <= 200; n++)); do
   cp "$old" game.st1
   rm -f game.st1.tarn-journal game.st1.bak
-  strace -o /dev/null -e trace=pwrite64 -e "inject=pwrite64:delay_enter=30000000:when=$n" \
+  strace -o /dev/null -e trace=pwrite64 -e "inject=pwrite64:delay_enter=5000000:when=$n" \
     "$tarn" --headless --keys save.keys >/dev/null 2>&1 &
   tracer=$!
   held=
