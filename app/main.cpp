@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 #include "app/command_line.h"
+#include "app/key_script_file.h"
 #include "app/version.h"
 #include "app/window_loader.h"
 #include "cli/batch.h"
@@ -30,17 +29,6 @@ namespace {
 int usageError(const std::string& message) {
   std::cerr << "tarn: " << message << "\n";
   return tarn::kExitUsage;
-}
-
-bool readFile(const std::string& path, std::string& contents) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  contents = text.str();
-  return !in.bad();
 }
 
 bool writeOutputs(const tarn::CommandLine& options, const tarn::Frame& frame) {
@@ -91,8 +79,9 @@ int main(int argc, char** argv) {
   std::vector<tarn::KeyPress> keys;
   if (options.keysPath) {
     std::string text;
-    if (!readFile(*options.keysPath, text)) {
-      return usageError("cannot read the key script " + *options.keysPath);
+    if (const std::string error = tarn::readKeyScriptFile(*options.keysPath, text);
+        !error.empty()) {
+      return usageError(error);
     }
     if (const std::string error = tarn::parseKeyScript(text, keys); !error.empty()) {
       return usageError("key script " + *options.keysPath + ": " + error);
@@ -111,7 +100,8 @@ int main(int argc, char** argv) {
   }
 
   tarn::Screen screen(*backend, std::move(keys));
-  const int status = tarn::runEditor(screen, options.saveStatePath);
+  const int status = tarn::runEditor(
+      screen, {.keepBackup = !options.noBackup, .saveStatePath = options.saveStatePath});
   if (!writeOutputs(options, screen.frame())) {
     return tarn::kExitUsage;
   }

@@ -37,8 +37,8 @@ int runShow(const std::string& path, bool json, std::ostream& out, std::ostream&
   return kBatchDone;
 }
 
-int runSet(const std::string& path, std::span<const std::string> texts,
-           const SetOptions& /*options: the save keeps no backup yet*/, std::ostream& errors) {
+int runSet(const std::string& path, std::span<const std::string> texts, const SetOptions& options,
+           std::ostream& errors) {
   const ItemCatalogue catalogue = fillItemCatalogue();
   std::vector<Assignment> assignments;
   if (const std::string refusal = readAssignments(catalogue, texts, assignments);
@@ -46,13 +46,19 @@ int runSet(const std::string& path, std::span<const std::string> texts,
     return refused(errors, refusal);
   }
   auto model = std::make_unique<SaveStateModel>();
-  if (const FileError error = readSaveStateFile(*model, path); error != FileError::none) {
+  FileRecord record;
+  if (const FileError error = loadSaveStateFile(*model, record, path).error;
+      error != FileError::none) {
     return refused(errors, path + ": " + std::string(errorText(error)));
   }
   for (const Assignment& assignment : assignments) {
     setStoredValue(*model, assignment.field, assignment.stored);
   }
-  if (const FileError error = writeSaveStateFile(*model); error != FileError::none) {
+  // The same safe save as the editor's; a file that another program changed between the load
+  // and the save is left to that program, since nobody is there to be asked.
+  const SaveChoices choices{.keepBackup = options.backup, .saveChangedFile = [] { return false; }};
+  if (const FileError error = saveSaveStateFile(*model, record, choices);
+      error != FileError::none) {
     return refused(errors, path + ": " + std::string(errorText(error)));
   }
   return kBatchDone;

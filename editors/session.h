@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/item_catalogue.h"
+#include "model/file_record.h"
 #include "model/save_state_model.h"
 
 namespace tarn {
@@ -13,10 +14,15 @@ struct PickerPosition {
 
 // The run-wide values the shell owns and hands to the editors.
 struct Session {
+  // The model holds edits that were neither loaded nor saved.
+  bool hasUnsavedEdits() const { return model.loaded && !(model == file.stored); }
+
   SaveStateModel model;
   ItemCatalogue catalogue;
   PickerPosition picker;
-  int currentMember = 0;  // whose stats screen was drawn last; 0 while the inventory is edited
+  int currentMember = 0;   // whose stats screen was drawn last; 0 while the inventory is edited
+  FileRecord file;         // the loaded file as the run knows it
+  bool keepBackup = true;  // the first save into the loaded file keeps NAME.bak
 };
 
 }  // namespace tarn

@@ -1,12 +1,7 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
-
-#include "formats/file_calls.h"
-#include "model/layout.h"
 
 namespace tarn {
 
@@ -25,6 +20,12 @@ enum class FileError {
   damagedState,    // broken compressed data, a length beyond its container, a wrong size
   foreignArchive,  // an archive of something other than a save state
   changedKind,     // a save found another kind of file than its load did
+  outOfMemory,
+  // A save failed after it had begun to write, and the old bytes could not all be put back: the
+  // journal beside the file stays, and the next load of the file puts them back.
+  saveUndoneAtNextLoad,
+  // The file changed on disk since tarn read it and the user chose not to save over it.
+  declined,
 };
 
 std::string_view errorText(FileError error);
@@ -32,23 +33,5 @@ std::string_view errorText(FileError error);
 // True for a path that the editor refuses as "Bad file name": control characters and the
 // wildcard, quoting and redirection characters. The path is typed in code page 437.
 bool isBadFileName(std::string_view path);
-
-// Reads the existing regular file at `path` from its start into `bytes`, at most `limit` bytes.
-FileError readWholeFile(std::string_view path, std::size_t limit, std::vector<std::uint8_t>& bytes,
-                        FileCalls& calls = hostFileCalls());
-
-// Replaces the content of the existing regular file at `path` with `bytes`, in place: the same
-// file, cut to the new length when it was longer. Returns only once the data is on disk; on
-// failure the file keeps its old content and length.
-FileError rewriteWholeFile(std::string_view path, std::span<const std::uint8_t> bytes,
-                           FileCalls& calls = hostFileCalls());
-
-// Writes the bytes of `runs` from `image` at their offsets, in order, into the regular file at
-// `path`, creating it when it does not exist. A shorter file is first extended to image.size()
-// bytes, the new bytes zero. Returns only once the data is on disk. On failure the file keeps its
-// old content and length (a file the save created is removed again); the one exception is a
-// failing close after the data is on disk, which is reported while the new bytes stay.
-FileError writeFileRuns(std::string_view path, std::span<const layout::ByteRun> runs,
-                        std::span<const std::uint8_t> image, FileCalls& calls = hostFileCalls());
 
 }  // namespace tarn

@@ -1,11 +1,11 @@
 #include "formats/load_save_state.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "formats/containers/containers.h"
+#include "formats/safe_save.h"
 #include "model/save_state_codec.h"
 
 namespace tarn {
@@ -23,31 +23,52 @@ FileError fileErrorOf(ContainerError error) {
   }
 }
 
+LoadReport loadSaveStateFile(SaveStateModel& model, FileRecord& record, std::string_view path,
+                             FileCalls& calls) {
+  LoadedBytes loaded;
+  LoadReport report;
+  report.error = readWholeFile(path, loaded, calls);
+  if (report.error != FileError::none) {
+    return report;
+  }
+  report.saveUndone = loaded.saveUndone;
+  try {
+    SaveStateImage image{};
+    // Every field comes from this file: nothing of an earlier load survives.
+    SaveStateModel next;
+    next.path = std::string(path);
+    next.loaded = true;
+    FileRecord nextRecord;
+    OpenedContainer container;
+    const ContainerError found = openContainer(loaded.bytes, container);
+    if (found == ContainerError::none) {
+      std::copy_n(container.workRam.begin(), image.size(), image.begin());
+      next.container = container.kindName;
+      nextRecord.container = loaded.bytes;
+    } else if (found == ContainerError::notAContainer) {
+      // A raw file holds the work RAM from its first byte; beyond its end every byte reads as 0.
+      std::copy_n(loaded.bytes.begin(), std::min(loaded.bytes.size(), image.size()), image.begin());
+    } else {
+      report.error = fileErrorOf(found);
+      return report;
+    }
+    decodeSaveState(image, next);
+    nextRecord.path = next.path;
+    nextRecord.length = loaded.bytes.size();
+    nextRecord.fields = image;
+    nextRecord.atLoad = std::move(loaded.bytes);
+    nextRecord.stored = next;
+    model = std::move(next);
+    record = std::move(nextRecord);
+  } catch (const std::bad_alloc&) {
+    report.error = FileError::outOfMemory;
+  }
+  return report;
+}
+
 FileError readSaveStateFile(SaveStateModel& model, std::string_view path, FileCalls& calls) {
-  std::vector<std::uint8_t> file;
-  if (const FileError error = readWholeFile(path, kMaxDecodedSize, file, calls);
-      error != FileError::none) {
-    return error;
-  }
-  // Every field comes from this file: nothing of an earlier load survives.
-  SaveStateModel next;
-  next.path = std::string(path);
-  next.loaded = true;
-  SaveStateImage image{};
-  OpenedContainer container;
-  const ContainerError found = openContainer(file, container);
-  if (found == ContainerError::none) {
-    std::copy_n(container.workRam.begin(), image.size(), image.begin());
-    next.container = container.kindName;
-  } else if (found == ContainerError::notAContainer) {
-    // A raw file holds the work RAM from its first byte; beyond its end every byte reads as 0.
-    std::copy_n(file.begin(), std::min(file.size(), image.size()), image.begin());
-  } else {
-    return fileErrorOf(found);
-  }
-  decodeSaveState(image, next);
-  model = std::move(next);
-  return FileError::none;
+  FileRecord record;
+  return loadSaveStateFile(model, record, path, calls).error;
 }
 
 }  // namespace tarn

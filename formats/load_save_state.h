@@ -4,15 +4,26 @@
 
 #include "formats/containers/containers.h"
 #include "formats/file_access.h"
+#include "formats/file_calls.h"
+#include "model/file_record.h"
 #include "model/save_state_model.h"
 
 namespace tarn {
 
-// Reads the save state at `path` into `model`, storing `path` and setting `loaded`. On failure
-// `model` is left exactly as it was.
 // The file error that stands for a container refused.
 FileError fileErrorOf(ContainerError error);
 
+struct LoadReport {
+  FileError error = FileError::none;
+  bool saveUndone = false;  // an interrupted save into the file was rolled back first
+};
+
+// Reads the save state at `path` into `model`, storing `path` and setting `loaded`, and what the
+// file held into `record`. On failure `model` and `record` are left exactly as they were.
+LoadReport loadSaveStateFile(SaveStateModel& model, FileRecord& record, std::string_view path,
+                             FileCalls& calls = hostFileCalls());
+
+// The same, for callers that keep no record.
 FileError readSaveStateFile(SaveStateModel& model, std::string_view path,
                             FileCalls& calls = hostFileCalls());
 

@@ -1,12 +1,29 @@
 #pragma once
 
+#include <functional>
+
 #include "formats/file_access.h"
+#include "formats/file_calls.h"
+#include "model/file_record.h"
 #include "model/save_state_model.h"
 
 namespace tarn {
 
+struct SaveChoices {
+  bool keepBackup = true;  // the first save of the run into the loaded file writes NAME.bak
+  // Asked when the file changed on disk since it was read or last saved: true saves anyway.
+  std::function<bool()> saveChangedFile;
+};
+
 // Writes every field of `model` into the file at its `path`, the stats also into their mirror;
-// every other byte of the file stays. On failure the file is as it was before.
+// every other byte of the file stays. When `record` describes that file, the save first checks
+// that the file still holds what tarn read or last wrote (else it asks), and the first save of
+// the run keeps the file as it was at the load in NAME.bak; a save that went through makes what
+// it wrote the new reference of `record`. On failure the file is as it was before.
+FileError saveSaveStateFile(const SaveStateModel& model, FileRecord& record,
+                            const SaveChoices& choices, FileCalls& calls = hostFileCalls());
+
+// The same with neither check nor backup, for a file that tarn never read.
 FileError writeSaveStateFile(const SaveStateModel& model, FileCalls& calls = hostFileCalls());
 
 }  // namespace tarn

@@ -64,6 +64,18 @@ void drawEditMenu(Screen& screen) {
 
 void drawMemberList(Screen& screen) { printLinesDown(screen, 12, 8, kMemberListLines); }
 
+bool waitForYesNo(Screen& screen) {
+  for (;;) {
+    const KeyPress key = screen.pollKey();
+    if (key.is('y') || key.is('Y')) {
+      return true;
+    }
+    if (key.is('n') || key.is('N')) {
+      return false;
+    }
+  }
+}
+
 KeyPress waitForChoice(Screen& screen, char lowest, char highest) {
   for (;;) {
     const KeyPress key = screen.pollKey();

@@ -21,6 +21,9 @@ void drawMemberList(Screen& screen);
 
 // Polls until a one-character key from `lowest` to `highest` comes and returns it; every other
 // key is dropped without a sign.
+// Waits for "y" or "n" in either case; true for "y".
+bool waitForYesNo(Screen& screen);
+
 KeyPress waitForChoice(Screen& screen, char lowest, char highest);
 
 }  // namespace tarn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <string_view>
 
 #include "screen/frame.h"
 #include "screen/key_press.h"
@@ -24,8 +25,14 @@ class Backend {
 
   virtual void beep() {}
 
-  // True once the user has closed the window.
+  // True once the user has closed the window (asked it to close).
   virtual bool closed() const { return false; }
+
+  // The program goes on after all: the window stays, and closed() is false until the next close.
+  virtual void keepOpen() {}
+
+  // The window's title, UTF-8.
+  virtual void setTitle(std::string_view /*title*/) {}
 
   // True when keys can arrive from a device (a window). A run without a keyboard ends once its
   // key script is used up.

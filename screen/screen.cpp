@@ -216,11 +216,41 @@ KeyPress Screen::pollKey() {
     backend_.present(frame_);
     changed_ = false;
   }
+  if (titleSource_) {
+    if (std::string title = titleSource_(); title != title_) {
+      title_ = std::move(title);
+      backend_.setTitle(title_);
+    }
+  }
   const KeyPress key = keyboard_.poll();
   if (keyboard_.windowClosed()) {
-    quit();
+    if (!closeQuestion_ || askingClose_) {
+      quit();
+    }
+    backend_.keepOpen();
+    askingClose_ = true;
+    const bool mayEnd = closeQuestion_(*this);
+    askingClose_ = false;
+    if (mayEnd) {
+      quit();
+    }
+    return {};
   }
   return key;
+}
+
+void Screen::setCloseQuestion(std::function<bool(Screen&)> mayEnd) {
+  closeQuestion_ = std::move(mayEnd);
+}
+
+void Screen::setTitleSource(std::function<std::string()> title) { titleSource_ = std::move(title); }
+
+void Screen::restore(const Saved& saved) {
+  frame_ = saved.frame;
+  row_ = saved.row;
+  column_ = saved.column;
+  colour_ = saved.colour;
+  changed_ = true;
 }
 
 void Screen::waitAnyKey() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,23 @@ class Screen {
   // Ends the program without a word: the display returns to text mode, status 0.
   [[noreturn]] void quit();
 
+  // Asked when the user closes the window, with the screen to ask on: true ends the program as
+  // quit() does, false goes on (the answer must leave the screen as it found it). Without one a
+  // close ends the program; a second close while it asks ends it too.
+  void setCloseQuestion(std::function<bool(Screen&)> mayEnd);
+  // Gives the window title at every key poll; the backend hears of it only when it changes.
+  void setTitleSource(std::function<std::string()> title);
+
+  // What a question over the screen puts back when it is answered.
+  struct Saved {
+    Frame frame;
+    int row;
+    int column;
+    std::uint8_t colour;
+  };
+  Saved save() const { return {frame_, row_, column_, colour_}; }
+  void restore(const Saved& saved);
+
   // What the line entry builds on.
   void lineEnd();
   void paintCell(int row, int column, std::uint8_t character, CellMark mark = CellMark::none);
@@ -81,6 +99,10 @@ class Screen {
   int column_ = 1;
   std::uint8_t colour_ = 7;
   bool changed_ = true;
+  std::function<bool(Screen&)> closeQuestion_;
+  bool askingClose_ = false;
+  std::function<std::string()> titleSource_;
+  std::string title_;
 };
 
 }  // namespace tarn

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  libsdl2-dev libfreetype-dev fonts-pc libpng-dev
+  libsdl2-dev libfreetype-dev fonts-pc libpng-dev zlib1g-dev strace
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev cc65 fceux mednafen nestopia xvfb xdotool
   nlohmann-json3-dev scdoc man-db dpkg-dev file

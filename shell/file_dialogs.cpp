@@ -2,22 +2,54 @@
 
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
+#include "menus/menus.h"
+#include "screen/placed_text.h"
 
 namespace tarn {
+namespace {
 
-bool loadSaveState(Screen& screen, SaveStateModel& model, std::string_view path) {
-  const FileError error = readSaveStateFile(model, path);
-  screen.printLine(error == FileError::none ? "File loaded. " : errorText(error));
-  if (error == FileError::none && !model.container.empty()) {
+// Drawn over the main menu where the close-file question stands.
+// clang-format off
+constexpr PlacedLine kChangedOnDiskQuestion[] = {
+    {14, 2, "File changed on disk."},
+    {15, 3, "Save anyway? (Y|N)"},
+};
+// clang-format on
+
+// The question's rows, 14 to 16, blanked again.
+void eraseQuestion(Screen& screen) { screen.drawFilledRectangle(0, 104, 319, 127, 0); }
+
+bool askSaveChangedFile(Screen& screen) {
+  printPlacedLines(screen, kChangedOnDiskQuestion);
+  const bool yes = waitForYesNo(screen);
+  eraseQuestion(screen);
+  return yes;
+}
+
+}  // namespace
+
+bool loadSaveState(Screen& screen, SaveStateModel& model, FileRecord& record,
+                   std::string_view path) {
+  const LoadReport report = loadSaveStateFile(model, record, path);
+  screen.printLine(report.error == FileError::none ? "File loaded. " : errorText(report.error));
+  if (report.error == FileError::none && !model.container.empty()) {
     screen.printLine("(" + model.container + ")");  // the editor understood the emulator's file
+  }
+  if (report.saveUndone) {
+    screen.printLine("Last save was interrupted, undone");
   }
   screen.printLine("Press any key to continue");
   screen.waitAnyKey();
-  return error == FileError::none;
+  return report.error == FileError::none;
 }
 
-void writeSaveState(Screen& screen, const SaveStateModel& model) {
-  const FileError error = writeSaveStateFile(model);
+void writeSaveState(Screen& screen, const SaveStateModel& model, FileRecord& record,
+                    bool keepBackup) {
+  const SaveChoices choices{keepBackup, [&] { return askSaveChangedFile(screen); }};
+  const FileError error = saveSaveStateFile(model, record, choices);
+  if (error == FileError::declined) {
+    return;  // nothing written, the edits kept
+  }
   screen.moveTo(13, 13);
   screen.printLine(error == FileError::none ? "File saved!!!" : errorText(error));
   screen.moveTo(14, 7);

@@ -11,6 +11,8 @@ namespace {
 
 // A bound on {Name*N}, so that a typing slip cannot ask for gigabytes of keys.
 constexpr int kMaxRepeat = 1'000'000;
+// A bound on the keys of a whole script, so that many repeats cannot add up to gigabytes either.
+constexpr std::size_t kMaxKeys = 4'000'000;
 
 struct NamedKey {
   std::string_view name;
@@ -106,6 +108,9 @@ std::string parseKeyScript(std::string_view text, std::vector<KeyPress>& keys) {
       if (!key) {
         return "unknown key name {" + std::string(name) + "}";
       }
+      if (keys.size() + static_cast<std::size_t>(repeat) > kMaxKeys) {
+        return "the script types more than " + std::to_string(kMaxKeys) + " keys";
+      }
       keys.insert(keys.end(), static_cast<std::size_t>(repeat), *key);
       at = close + 1;
       continue;
@@ -122,6 +127,9 @@ std::string parseKeyScript(std::string_view text, std::vector<KeyPress>& keys) {
       return "a character of the script has no key on the PC keyboard";
     }
     keys.push_back(KeyPress::character(*code));
+    if (keys.size() > kMaxKeys) {
+      return "the script types more than " + std::to_string(kMaxKeys) + " keys";
+    }
   }
   return {};
 }

@@ -29,10 +29,6 @@ constexpr PlacedLine kNoFileError[] = {
 };
 // clang-format on
 
-bool isLetter(const KeyPress& key, char lowerCase) {
-  return key.is(lowerCase) || key.is(static_cast<char>(lowerCase - 'a' + 'A'));
-}
-
 void drawFileNamePrompt(Screen& screen) {
   screen.drawFilledRectangle(0, 90, 310, 180, 0);
   printPlacedLines(screen, kFileNamePrompt);
@@ -53,7 +49,7 @@ void runMainMenu(Screen& screen, Session& session) {
       continue;
     }
     if (choice.is('3') && model.loaded) {
-      writeSaveState(screen, model);
+      writeSaveState(screen, model, session.file, session.keepBackup);
     }
     if (choice.is('1') && model.loaded) {
       askCloseLoadedFile(screen, session);
@@ -72,11 +68,7 @@ void runMainMenu(Screen& screen, Session& session) {
 
 void askCloseLoadedFile(Screen& screen, Session& session) {
   printPlacedLines(screen, kCloseQuestion);
-  KeyPress answer;
-  do {
-    answer = screen.pollKey();
-  } while (!isLetter(answer, 'y') && !isLetter(answer, 'n'));
-  if (isLetter(answer, 'y')) {
+  if (waitForYesNo(screen)) {
     screen.printLine("File cleared press any key to continue");
     session.model.loaded = false;
   } else {
@@ -94,7 +86,7 @@ void promptFileName(Screen& screen, Session& session) {
       screen.moveTo(16, 3);
       path = screen.readLine();
     }
-    if (loadSaveState(screen, session.model, path)) {
+    if (loadSaveState(screen, session.model, session.file, path)) {
       return;
     }
   }
@@ -106,7 +98,7 @@ void loadNamedFile(Screen& screen, Session& session, std::string_view path) {
   drawFileNamePrompt(screen);
   screen.moveTo(16, 3);
   screen.printLine(path);
-  loadSaveState(screen, session.model, path);
+  loadSaveState(screen, session.model, session.file, path);
 }
 
 void showNoFileError(Screen& screen) {

@@ -5,11 +5,12 @@
 #include "editors/session.h"
 #include "screen/program_end.h"
 #include "shell/main_menu.h"
+#include "shell/quit_question.h"
 #include "shell/welcome.h"
 
 namespace tarn {
 
-int runEditor(Screen& screen, const std::optional<std::string>& saveStatePath) {
+int runEditor(Screen& screen, const EditorOptions& options) {
   try {
     screen.clearScreen();
     showWelcome(screen);
@@ -18,12 +19,17 @@ int runEditor(Screen& screen, const std::optional<std::string>& saveStatePath) {
     session->catalogue = fillItemCatalogue();
     session->model.loaded = false;
     session->picker = PickerPosition{1, 1};
+    session->keepBackup = options.keepBackup;
+    screen.setCloseQuestion([&](Screen& asked) { return mayQuitOnClose(asked, *session); });
+    screen.setTitleSource([&] { return windowTitle(*session); });
     screen.waitAnyKey();
-    if (saveStatePath) {
-      loadNamedFile(screen, *session, *saveStatePath);
+    if (options.saveStatePath) {
+      loadNamedFile(screen, *session, *options.saveStatePath);
     }
     runMainMenu(screen, *session);
   } catch (const ProgramEnd& end) {
+    screen.setCloseQuestion({});
+    screen.setTitleSource({});
     return end.status;
   }
 }

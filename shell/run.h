@@ -7,9 +7,14 @@
 
 namespace tarn {
 
+struct EditorOptions {
+  bool keepBackup = true;                    // --no-backup turns it off
+  std::optional<std::string> saveStatePath;  // named on the command line
+};
+
 // The program from start-up to its end: clears the text screen, shows the welcome screen,
 // fills the item catalogue, waits for a key, loads the save state at `saveStatePath` if one is
 // given (see loadNamedFile) and runs the main menu. Returns the exit status.
-int runEditor(Screen& screen, const std::optional<std::string>& saveStatePath = std::nullopt);
+int runEditor(Screen& screen, const EditorOptions& options = {});
 
 }  // namespace tarn

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -155,6 +156,12 @@ class SdlBackend : public Backend {
   void beep() override { beep_.play(); }
 
   bool closed() const override { return closed_; }
+
+  void keepOpen() override { closed_ = false; }
+
+  void setTitle(std::string_view title) override {
+    SDL_SetWindowTitle(window_, std::string(title).c_str());
+  }
 
   bool hasKeyboard() const override { return true; }
 

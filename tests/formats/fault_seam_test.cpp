@@ -110,7 +110,7 @@ class SaveFaults : public ::testing::TestWithParam<StartingFile> {
 // For N = 1, 2, ... the Nth file call of the save fails, until the save makes fewer than N
 // calls. Whichever call fails, and however, the file is either as it was or fully saved, never a
 // mix; the save reports the failure, or nothing when it could carry on; no descriptor is left
-// open.
+// open. An existing file is saved with a journal beside it, a file the save creates without.
 TEST_P(SaveFaults, WhicheverCallFailsTheFileIsAsItWasOrFullySaved) {
   // clang-format off
   const Fault faults[] = {
@@ -146,15 +146,21 @@ TEST_P(SaveFaults, WhicheverCallFailsTheFileIsAsItWasOrFullySaved) {
       if (outcome.error == FileError::none) {
         EXPECT_TRUE(saved) << context.str();
       } else {
-        // Only the close, the last call, comes once the new bytes are on disk.
-        EXPECT_TRUE(asItWas || call == outcome.report.calls) << context.str();
+        // Only the last calls come once the new bytes are on disk: after the journal's removal
+        // its folder's flush (open, fsync, close) and the file's close; without a journal, the
+        // close alone.
+        const int callsOnceSaved = GetParam().size ? 4 : 1;
+        EXPECT_TRUE(asItWas || call > outcome.report.calls - callsOnceSaved) << context.str();
       }
       EXPECT_EQ(openDescriptors(), descriptors) << context.str();
     }
     EXPECT_TRUE(fileNow() == saved_) << fault << ": the save without a fault";
-    // An error can strike every call; a short write each positioned write of the fields.
-    EXPECT_EQ(struck, fault.kind == FaultKind::error ? call - 1
-                                                     : static_cast<int>(layout::kWriteOrder.size()))
+    // An error can strike every call; a short write each positioned write of the fields, and of
+    // the journal (its records, then its commit mark) when there is one.
+    const int journalWrites = GetParam().size ? 2 : 0;
+    EXPECT_EQ(struck, fault.kind == FaultKind::error
+                          ? call - 1
+                          : static_cast<int>(layout::kWriteOrder.size()) + journalWrites)
         << fault;
   }
 }

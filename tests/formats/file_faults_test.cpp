@@ -59,13 +59,14 @@ class FileFaults : public ::testing::Test {
     Backend backend;
     Screen screen(backend, {KeyPress::character(' '), KeyPress::character(' ')});
     screen.useGraphicsMode();
-    writeSaveState(screen, model);
+    FileRecord record;
+    writeSaveState(screen, model, record);
     EXPECT_EQ(rowText(screen.frame(), 13).substr(12, text.size()), text) << path;
     EXPECT_TRUE(model == before);
     EXPECT_TRUE(contentOf(path) == file) << path;
 
     mend();
-    writeSaveState(screen, model);
+    writeSaveState(screen, model, record);
     EXPECT_EQ(rowText(screen.frame(), 13).substr(12, 13), "File saved!!!") << path;
     EXPECT_TRUE(model == before);
     // The same save of the same file where nothing stood in the way.

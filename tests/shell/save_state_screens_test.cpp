@@ -33,6 +33,7 @@ class SaveStateScreens : public ::testing::Test {
   }
 
   testing::TemporaryFolder folder_;
+  FileRecord record_;
   Backend backend_;
   Screen screen_;
 };
@@ -41,7 +42,7 @@ TEST_F(SaveStateScreens, ALoadSaysSoUnderTheEntryAndWaitsForAKey) {
   const std::string path = folder_.path("game.st1");
   testing::writeBytes(path, testing::randomBytes(752, 51));
   SaveStateModel model;
-  EXPECT_TRUE(loadSaveState(screen_, model, path));
+  EXPECT_TRUE(loadSaveState(screen_, model, record_, path));
   EXPECT_TRUE(model.loaded);
   EXPECT_EQ(model.path, path);
   EXPECT_EQ(text(17, 1, 14), "File loaded.  ");
@@ -53,7 +54,7 @@ TEST_F(SaveStateScreens, AFailedLoadSaysWhyAndLeavesTheModel) {
   SaveStateModel model;
   model.gold = 99;
   const SaveStateModel before = model;
-  EXPECT_FALSE(loadSaveState(screen_, model, folder_.path("missing.st1")));
+  EXPECT_FALSE(loadSaveState(screen_, model, record_, folder_.path("missing.st1")));
   EXPECT_TRUE(model == before);
   EXPECT_EQ(text(17, 1, 15), "File not found ");
   EXPECT_EQ(text(18, 1, 26), "Press any key to continue ");
@@ -66,7 +67,7 @@ TEST_F(SaveStateScreens, ASaveSaysSoOverTheMenu) {
   model.path = path;
   model.loaded = true;
   model.gold = 300;
-  writeSaveState(screen_, model);
+  writeSaveState(screen_, model, record_);
   EXPECT_EQ(text(13, 13, 14), "File saved!!! ");
   EXPECT_EQ(text(14, 7, 26), "Press any key to continue ");
   EXPECT_TRUE(model.loaded);
@@ -78,7 +79,7 @@ TEST_F(SaveStateScreens, AFailedSaveSaysWhyWhereTheConfirmationWouldStand) {
   SaveStateModel model;
   model.path = folder_.path("no/such/folder.st1");
   model.loaded = true;
-  writeSaveState(screen_, model);
+  writeSaveState(screen_, model, record_);
   EXPECT_EQ(text(13, 13, 15), "Path not found ");
   EXPECT_EQ(text(14, 7, 26), "Press any key to continue ");
 }
@@ -92,8 +93,8 @@ TEST_F(SaveStateScreensWithoutKeys, BothWaitForAKey) {
   const std::string path = folder_.path("game.st1");
   testing::writeBytes(path, {});
   SaveStateModel model;
-  EXPECT_THROW(loadSaveState(screen_, model, path), ProgramEnd);
-  EXPECT_THROW(writeSaveState(screen_, model), ProgramEnd);
+  EXPECT_THROW(loadSaveState(screen_, model, record_, path), ProgramEnd);
+  EXPECT_THROW(writeSaveState(screen_, model, record_), ProgramEnd);
 }
 
 TEST(DemoSaveState, TheCommittedFileIsTheGeneratorsOutput) {
@@ -137,8 +138,8 @@ TEST_F(SaveStateScreens, TheDemoLoadsAndSavesBackUnchanged) {
   testing::writeBytes(path, demo);
   Screen screen(backend_, {KeyPress::character(' '), KeyPress::character(' ')});
   SaveStateModel model;
-  ASSERT_TRUE(loadSaveState(screen, model, path));
-  writeSaveState(screen, model);
+  ASSERT_TRUE(loadSaveState(screen, model, record_, path));
+  writeSaveState(screen, model, record_);
   EXPECT_TRUE(testing::readBytes(path) == demo);
 }
 

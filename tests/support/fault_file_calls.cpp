@@ -9,7 +9,8 @@ FaultyFileCalls::Fault FaultyFileCalls::next(bool isWrite) {
   Fault fault = Fault::none;
   if (std::exchange(continuationFails_, false)) {
     fault = Fault::error;
-  } else if (made_ == plan_.failingCall && plan_.kind == FaultKind::error) {
+  } else if (plan_.failingCall > 0 && plan_.kind == FaultKind::error &&
+             (made_ == plan_.failingCall || (plan_.persistent && made_ > plan_.failingCall))) {
     fault = Fault::error;
   } else if (made_ == plan_.failingCall && isWrite) {
     fault = Fault::shortWrite;
@@ -27,6 +28,10 @@ FaultyFileCalls::Fault FaultyFileCalls::next(bool isWrite) {
 
 int FaultyFileCalls::open(const char* path, int flags, mode_t mode) {
   return next() == Fault::error ? -1 : host_.open(path, flags, mode);
+}
+
+int FaultyFileCalls::stat(int descriptor, struct stat* status) {
+  return next() == Fault::error ? -1 : host_.stat(descriptor, status);
 }
 
 ssize_t FaultyFileCalls::pread(int descriptor, void* bytes, std::size_t count, off_t offset) {
@@ -52,6 +57,14 @@ int FaultyFileCalls::truncate(int descriptor, off_t length) {
 
 int FaultyFileCalls::sync(int descriptor) {
   return next() == Fault::error ? -1 : host_.sync(descriptor);
+}
+
+int FaultyFileCalls::lock(int descriptor) {
+  return next() == Fault::error ? -1 : host_.lock(descriptor);
+}
+
+int FaultyFileCalls::unlink(const char* path) {
+  return next() == Fault::error ? -1 : host_.unlink(path);
 }
 
 // The descriptor is released even when the close is made to fail, as a real close does.

@@ -22,13 +22,15 @@ struct FaultReport {
 };
 
 // Which one file call of a load or a save fails, and how. The calls are counted from 1 over
-// opens, positioned reads, the allocation, positioned writes, truncations, syncs and closes, in
-// the order they are made. Retries count as calls of their own.
+// every call of the seam (opens, fstats, positioned reads, the allocation, positioned writes,
+// truncations, syncs, locks, unlinks and closes), in the order they are made. Retries count as
+// calls of their own.
 struct FaultPlan {
   int failingCall = 0;  // 0: nothing fails
   FaultKind kind = FaultKind::error;
   int errorNumber = EIO;
   FaultReport* report = nullptr;  // when set, filled in as the calls are made
+  bool persistent = false;  // an error strikes every call from failingCall on, as a dying disk's
 };
 
 // The host's file calls, with one of them failing as the plan says.
@@ -38,11 +40,14 @@ class FaultyFileCalls final : public FileCalls {
       : plan_(plan), host_(host) {}
 
   int open(const char* path, int flags, mode_t mode) override;
+  int stat(int descriptor, struct stat* status) override;
   ssize_t pread(int descriptor, void* bytes, std::size_t count, off_t offset) override;
   ssize_t pwrite(int descriptor, const void* bytes, std::size_t count, off_t offset) override;
   int allocate(int descriptor, off_t length) override;
   int truncate(int descriptor, off_t length) override;
   int sync(int descriptor) override;
+  int lock(int descriptor) override;
+  int unlink(const char* path) override;
   int close(int descriptor) override;
 
  private:

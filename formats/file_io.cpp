@@ -1,0 +1,256 @@
+#include "formats/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "text/cp437.h"
+#include "text/utf8.h"
+
+namespace tarn::fileio {
+namespace {
+
+// A FIFO or a device would block an open that waits; symbolic links are followed.
+constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// An open refused for the mode asked, which a lesser mode may still get.
+bool isRefusal(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EAGAIN:
+    case EBUSY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// A refused access is "Path/File access error"; "Permission denied" is kept for lock and sharing
+// violations, as the host's users would expect of these texts.
+FileError errorFromErrno(int error) {
+  switch (error) {
+    case ENOTDIR:
+      return FileError::pathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return FileError::tooManyFiles;
+    case EAGAIN:
+    case EBUSY:
+    case ETXTBSY:
+    case EDEADLK:
+    case ENOLCK:
+      return FileError::permissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return FileError::diskFull;
+    case ENOMEM:
+      return FileError::outOfMemory;
+    default:
+      return FileError::accessError;
+  }
+}
+
+FileError missingFileError(const std::string& path) {
+  struct stat status {};
+  const std::string folder = folderOf(path);
+  return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? FileError::fileNotFound
+                                                                         : FileError::pathNotFound;
+}
+
+std::string hostPath(std::string_view typed) {
+  std::string path;
+  for (const char character : typed) {
+    const auto code = static_cast<std::uint8_t>(character);
+    if (code < 0x80) {
+      path += character;
+    } else {
+      appendUtf8(path, kCp437ToUnicode[code]);
+    }
+  }
+  return path;
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+int openFile(FileCalls& calls, const std::string& path, int flags, mode_t mode) {
+  for (;;) {
+    const int descriptor = calls.open(path.c_str(), flags | kOpenFlags, mode);
+    if (descriptor >= 0 || errno != EINTR) {
+      return descriptor;
+    }
+  }
+}
+
+FileError statFile(FileCalls& calls, int descriptor, struct stat& status) {
+  for (;;) {
+    if (calls.stat(descriptor, &status) == 0) {
+      return FileError::none;
+    }
+    if (errno != EINTR) {
+      return errorFromErrno(errno);
+    }
+  }
+}
+
+FileError lockFile(FileCalls& calls, int descriptor) {
+  for (;;) {
+    if (calls.lock(descriptor) == 0) {
+      return FileError::none;
+    }
+    switch (errno) {
+      case EINTR:
+        continue;
+      case EAGAIN:
+      case EACCES:
+        return FileError::permissionDenied;  // another run holds it
+      case ENOLCK:
+      case EINVAL:
+      case EOPNOTSUPP:
+        return FileError::none;  // a file system without such locks: nothing to wait for
+      default:
+        return errorFromErrno(errno);
+    }
+  }
+}
+
+bool unlinkFile(FileCalls& calls, const std::string& path) {
+  for (;;) {
+    if (calls.unlink(path.c_str()) == 0) {
+      return true;
+    }
+    if (errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+bool syncFile(FileCalls& calls, int descriptor) {
+  for (;;) {
+    if (calls.sync(descriptor) == 0) {
+      return true;
+    }
+    if (errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+bool truncateFile(FileCalls& calls, int descriptor, off_t length) {
+  for (;;) {
+    if (calls.truncate(descriptor, length) == 0) {
+      return true;
+    }
+    if (errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+int allocateFile(FileCalls& calls, int descriptor, off_t length) {
+  for (;;) {
+    const int error = calls.allocate(descriptor, length);
+    if (error != EINTR) {
+      return error;
+    }
+  }
+}
+
+// An interrupted close has released the descriptor too, and has lost nothing: a save's data went
+// to disk with the fsync before it.
+bool closeFile(FileCalls& calls, int descriptor) {
+  return calls.close(descriptor) == 0 || errno == EINTR;
+}
+
+bool syncFolder(FileCalls& calls, const std::string& folder) {
+  const int descriptor = openFile(calls, folder, O_RDONLY | O_DIRECTORY);
+  if (descriptor < 0) {
+    return false;
+  }
+  const bool synced = syncFile(calls, descriptor);
+  const int error = errno;
+  const bool closed = closeFile(calls, descriptor);
+  errno = synced ? errno : error;
+  return synced && closed;
+}
+
+FileError readAt(FileCalls& calls, int descriptor, off_t offset, std::span<std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = calls.pread(descriptor, bytes.data() + done, bytes.size() - done,
+                                      offset + static_cast<off_t>(done));
+    if (count > 0) {
+      done += static_cast<std::size_t>(count);
+    } else if (count == 0) {
+      break;  // the end of the file: the rest reads as 0
+    } else if (errno != EINTR) {
+      return errorFromErrno(errno);
+    }
+  }
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(done), bytes.end(), 0);
+  return FileError::none;
+}
+
+FileError writeAt(FileCalls& calls, int descriptor, off_t offset,
+                  std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = calls.pwrite(descriptor, bytes.data() + done, bytes.size() - done,
+                                       offset + static_cast<off_t>(done));
+    if (count > 0) {
+      done += static_cast<std::size_t>(count);
+    } else if (count == 0) {
+      return FileError::diskFull;  // nothing stored and no error: there is no room to go on
+    } else if (errno != EINTR) {
+      return errorFromErrno(errno);
+    }
+  }
+  return FileError::none;
+}
+
+FileError openRegularFile(FileCalls& calls, const std::string& path, bool createMissing,
+                          OpenFile& file) {
+  for (const int mode : {O_RDWR, O_WRONLY, O_RDONLY}) {
+    file.descriptor = openFile(calls, path, mode);
+    if (file.descriptor >= 0) {
+      file.writable = mode != O_RDONLY;
+      break;
+    }
+    if (!isRefusal(errno)) {
+      break;
+    }
+    file.writeRefusal = errno;
+  }
+  if (file.descriptor < 0 && errno == ENOENT && createMissing) {
+    file.descriptor = openFile(calls, path, O_RDWR | O_CREAT | O_EXCL);
+    file.created = file.writable = file.descriptor >= 0;
+    if (file.descriptor < 0 && (errno == ENOSPC || errno == EDQUOT)) {
+      return FileError::tooManyFiles;  // no room for one more file in its folder
+    }
+  }
+  if (file.descriptor < 0) {
+    return errno == ENOENT ? missingFileError(path) : errorFromErrno(errno);
+  }
+  struct stat status {};
+  const FileError error = statFile(calls, file.descriptor, status);
+  if (error != FileError::none || !S_ISREG(status.st_mode)) {
+    closeFile(calls, file.descriptor);
+    return error != FileError::none ? error : FileError::accessError;
+  }
+  file.length = status.st_size;
+  file.mode = status.st_mode & 07777;
+  return FileError::none;
+}
+
+}  // namespace tarn::fileio

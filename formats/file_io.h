@@ -1,0 +1,68 @@
+#pragma once
+
+// The file layer's own helpers over the FileCalls seam: opens that cannot block, reads and writes
+// that carry on after short counts and interruptions, flushes of files and folders, and the
+// error each errno stands for. Only the files of formats/ use them.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "formats/file_access.h"
+#include "formats/file_calls.h"
+
+namespace tarn::fileio {
+
+FileError errorFromErrno(int error);
+
+// ENOENT does not say what is missing: the file, when its folder exists, else a folder on the way.
+FileError missingFileError(const std::string& path);
+
+// Typed text is code page 437; the host names files in UTF-8.
+std::string hostPath(std::string_view typed);
+
+// The folder that holds `path`, for flushing its entries.
+std::string folderOf(const std::string& path);
+
+// open() retried while interrupted; never waits for a FIFO or a device, never a controlling
+// terminal, closed on exec.
+int openFile(FileCalls& calls, const std::string& path, int flags, mode_t mode = 0666);
+
+FileError statFile(FileCalls& calls, int descriptor, struct stat& status);
+// Takes the advisory lock of a save: "Permission denied" while another run holds it.
+FileError lockFile(FileCalls& calls, int descriptor);
+bool unlinkFile(FileCalls& calls, const std::string& path);  // errno set on failure
+bool syncFile(FileCalls& calls, int descriptor);
+bool truncateFile(FileCalls& calls, int descriptor, off_t length);
+int allocateFile(FileCalls& calls, int descriptor, off_t length);  // 0 or the error number
+// The descriptor is released whatever the outcome.
+bool closeFile(FileCalls& calls, int descriptor);
+// Flushes the folder's entries: a file created or removed in it survives a power cut.
+bool syncFolder(FileCalls& calls, const std::string& folder);
+
+// Reads bytes.size() bytes at `offset`; bytes at or beyond the end of the file read as 0.
+FileError readAt(FileCalls& calls, int descriptor, off_t offset, std::span<std::uint8_t> bytes);
+// Writes every byte at `offset`.
+FileError writeAt(FileCalls& calls, int descriptor, off_t offset,
+                  std::span<const std::uint8_t> bytes);
+
+struct OpenFile {
+  int descriptor = -1;
+  bool writable = false;
+  bool created = false;  // by this save, which removes it again when it fails
+  off_t length = 0;
+  mode_t mode = 0;       // permission bits
+  int writeRefusal = 0;  // why a file opened for reading only could not be opened for writing
+};
+
+// Opens for reading and writing, else for writing only, else for reading only, so that a
+// read-only file still loads; with `createMissing`, a missing file is created. Only a regular
+// file is accepted, checked after an open that cannot wait, before any byte is read or written.
+FileError openRegularFile(FileCalls& calls, const std::string& path, bool createMissing,
+                          OpenFile& file);
+
+}  // namespace tarn::fileio

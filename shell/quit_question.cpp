@@ -1,0 +1,56 @@
+#include "shell/quit_question.h"
+
+#include "menus/menus.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
+
+namespace tarn {
+namespace {
+
+constexpr std::string_view kQuitQuestion = "Quit without saving? (Y|N)";
+
+}  // namespace
+
+bool mayQuitOnClose(Screen& screen, const Session& session) {
+  if (!session.hasUnsavedEdits()) {
+    return true;
+  }
+  const Screen::Saved saved = screen.save();
+  // On a band of its own in the middle of the screen, whatever was drawn there.
+  const int row = 12;
+  const int column = (screen.columns() - static_cast<int>(kQuitQuestion.size())) / 2 + 1;
+  if (screen.mode() == DisplayMode::graphics) {
+    screen.drawFilledRectangle(0, (row - 2) * 8, 319, (row + 1) * 8 - 1, 0);
+  } else {
+    for (int blank = column - 1; blank < column + static_cast<int>(kQuitQuestion.size()) + 1;
+         ++blank) {
+      screen.paintCell(row, blank, ' ');
+    }
+  }
+  screen.moveTo(row, column);
+  screen.printText(kQuitQuestion);
+  if (waitForYesNo(screen)) {
+    return true;
+  }
+  screen.restore(saved);
+  return false;
+}
+
+std::string windowTitle(const Session& session) {
+  std::string title = "tarn";
+  if (!session.model.loaded) {
+    return title;
+  }
+  const std::string& path = session.model.path;
+  const std::size_t slash = path.find_last_of('/');
+  title += " - ";
+  for (const char character : path.substr(slash == std::string::npos ? 0 : slash + 1)) {
+    appendUtf8(title, kCp437ToUnicode[static_cast<std::uint8_t>(character)]);
+  }
+  if (session.hasUnsavedEdits()) {
+    title += " *";
+  }
+  return title;
+}
+
+}  // namespace tarn

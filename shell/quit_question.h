@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "editors/session.h"
+#include "screen/screen.h"
+
+namespace tarn {
+
+// When the window is closed: true (end the program) unless the model holds unsaved edits and
+// the user answers "n" to "Quit without saving? (Y|N)", asked over the screen, which is then
+// put back as it was.
+bool mayQuitOnClose(Screen& screen, const Session& session);
+
+// "tarn", and once a file is loaded "tarn - NAME", with " *" while it holds unsaved edits; UTF-8.
+std::string windowTitle(const Session& session);
+
+}  // namespace tarn

@@ -1,0 +1,37 @@
+// Only a regular file of bounded size is read as a key script, and without waiting on it.
+#include "app/key_script_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/test_files.h"
+
+namespace tarn {
+namespace {
+
+TEST(KeyScriptFile, OnlyASmallRegularFileIsRead) {
+  testing::TemporaryFolder folder;
+  const std::string script = folder.path("keys.txt");
+  testing::writeBytes(script, {'1', '2'});
+  const std::string big = folder.path("big.txt");
+  testing::writeBytes(big, std::vector<std::uint8_t>(kMostKeyScriptBytes + 1, 'x'));
+  const std::string fifo = folder.path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string text;
+  EXPECT_EQ(readKeyScriptFile(script, text), "");
+  EXPECT_EQ(text, "12");
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  for (const Case& refused :
+       {Case{folder.root(), "is not a regular file"}, Case{fifo, "is not a regular file"},
+        Case{"/dev/full", "is not a regular file"}, Case{big, "is larger than 4 MiB"},
+        Case{folder.path("missing"), "cannot read the key script"}}) {
+    EXPECT_NE(readKeyScriptFile(refused.path, text).find(refused.error), std::string::npos)
+        << refused.path;
+  }
+}
+
+}  // namespace
+}  // namespace tarn

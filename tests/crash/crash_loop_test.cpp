@@ -1,0 +1,203 @@
+// A save stopped dead at each of its file calls in turn, in the manner of SQLite's crash tests:
+// killed (every write made stays), cut off by a power failure (what was not flushed is lost, or
+// half of it reaches the disk), failing from some call on for good, or running out of memory.
+// Whatever happens, the next load finds the file holding exactly its old bytes or exactly the
+// saved ones, and says so when it had to undo a save.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <sstream>
+
+#include "formats/journal.h"
+#include "formats/load_save_state.h"
+#include "formats/write_save_state.h"
+#include "support/crash_file_calls.h"
+#include "support/fault_file_calls.h"
+#include "support/save_state_files.h"
+#include "support/test_files.h"
+
+// Allocations of this test binary can be made to fail: the Nth one from arming throws.
+namespace {
+long allocationsBeforeFailure = -1;  // -1: none fails
+}
+
+void* operator new(std::size_t size) {
+  if (allocationsBeforeFailure == 0) {
+    allocationsBeforeFailure = -1;
+    throw std::bad_alloc();
+  }
+  if (allocationsBeforeFailure > 0) {
+    --allocationsBeforeFailure;
+  }
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+    return memory;
+  }
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace tarn {
+namespace {
+
+using testing::Bytes;
+
+constexpr int kEnoughCalls = 1000;  // far more than one save makes
+
+struct StartingFile {
+  const char* what;
+  std::size_t size;
+};
+
+void PrintTo(const StartingFile& file, std::ostream* out) { *out << file.what; }
+
+class CrashLoop : public ::testing::TestWithParam<StartingFile> {
+ protected:
+  void SetUp() override {
+    path_ = folder_.path("game.st1");
+    // The saved image: the same save into a copy, nothing in its way.
+    const std::string copy = folder_.path("copy.st1");
+    testing::writeBytes(copy, old_);
+    SaveStateModel model;
+    ASSERT_EQ(readSaveStateFile(model, copy), FileError::none);
+    edit(model);
+    ASSERT_EQ(writeSaveStateFile(model), FileError::none);
+    saved_ = testing::readBytes(copy);
+    ASSERT_FALSE(saved_ == old_);
+  }
+
+  // Edits the first fields written (the first member's) and the last (the gold), so that a save
+  // stopped between any two writes would show.
+  static void edit(SaveStateModel& model) {
+    model.party[1].hp[0] = 4321;
+    model.party[1].stats[0] = 61;
+    model.inventory[2] = 7;
+    model.gold = 777;
+  }
+
+  // The file as it was, loaded and edited; returns the record of the load.
+  FileRecord loadAndEdit(SaveStateModel& model) {
+    testing::writeBytes(path_, old_);
+    ::unlink((path_ + kJournalSuffix).c_str());
+    FileRecord record;
+    EXPECT_EQ(loadSaveStateFile(model, record, path_).error, FileError::none);
+    edit(model);
+    return record;
+  }
+
+  // The next load after the save: the file must be old or new, and said to be undone when the
+  // save had left it any other way. Returns the load's report.
+  LoadReport expectWholeAfterLoad(const std::string& context) {
+    const Bytes left = testing::readBytes(path_);
+    const bool journalLeft = ::access((path_ + kJournalSuffix).c_str(), F_OK) == 0;
+    SaveStateModel model;
+    FileRecord record;
+    const LoadReport report = loadSaveStateFile(model, record, path_);
+    EXPECT_EQ(report.error, FileError::none) << context;
+    const Bytes now = testing::readBytes(path_);
+    EXPECT_TRUE(now == old_ || now == saved_) << context << ": a mixed file";
+    if (!(left == old_ || left == saved_)) {
+      EXPECT_TRUE(report.saveUndone) << context << ": a mixed file was not said to be undone";
+    }
+    if (report.saveUndone) {
+      EXPECT_TRUE(now == old_) << context;
+      EXPECT_TRUE(journalLeft) << context;
+    }
+    EXPECT_NE(::access((path_ + kJournalSuffix).c_str(), F_OK), 0) << context << ": a journal";
+    return report;
+  }
+
+  testing::TemporaryFolder folder_;
+  std::string path_;
+  const Bytes old_ = testing::randomBytes(GetParam().size, 61);
+  Bytes saved_;
+};
+
+TEST_P(CrashLoop, AKillOrAPowerCutAtAnyCallLeavesTheOldFileOrTheNewOne) {
+  for (const testing::Survival survival :
+       {testing::Survival::everything, testing::Survival::flushedOnly, testing::Survival::torn}) {
+    int undone = 0;
+    int call = 1;
+    for (; call < kEnoughCalls; ++call) {
+      SaveStateModel model;
+      FileRecord record = loadAndEdit(model);
+      testing::CrashingFileCalls calls(call);
+      try {
+        EXPECT_EQ(saveSaveStateFile(model, record, {}, calls), FileError::none);
+        break;  // the save made fewer calls than `call`
+      } catch (const testing::SimulatedCrash&) {
+      }
+      calls.cut(survival);
+      std::ostringstream context;
+      context << "survival " << static_cast<int>(survival) << ", stopped at call " << call;
+      undone += expectWholeAfterLoad(context.str()).saveUndone;
+    }
+    EXPECT_GT(call, 20);
+    EXPECT_GT(undone, 0) << "no stop came between the writes of the file";
+  }
+}
+
+TEST_P(CrashLoop, ADiskThatFailsFromAnyCallOnLeavesTheOldFileOrTheNewOne) {
+  for (const int errorNumber : {EIO, ENOSPC}) {
+    int call = 1;
+    for (; call < kEnoughCalls; ++call) {
+      SaveStateModel model;
+      FileRecord record = loadAndEdit(model);
+      testing::FaultReport report;
+      testing::FaultyFileCalls calls(
+          {call, testing::FaultKind::error, errorNumber, &report, /*persistent=*/true});
+      const FileError error = saveSaveStateFile(model, record, {}, calls);
+      if (!report.fired) {
+        break;
+      }
+      std::ostringstream context;
+      context << std::strerror(errorNumber) << " from call " << call << " on";
+      const Bytes left = testing::readBytes(path_);
+      // A failure that leaves the new bytes in place is one after the journal is gone.
+      if (error != FileError::saveUndoneAtNextLoad && error != FileError::none &&
+          !(left == saved_)) {
+        EXPECT_TRUE(left == old_) << context.str() << ": said " << errorText(error);
+      }
+      // A journal whose removal failed after the save had undone itself is found too, and
+      // changes nothing.
+      const LoadReport load = expectWholeAfterLoad(context.str());
+      if (error == FileError::saveUndoneAtNextLoad) {
+        EXPECT_TRUE(load.saveUndone) << context.str();
+      }
+    }
+    EXPECT_GT(call, 20);
+  }
+}
+
+TEST_P(CrashLoop, AnAllocationThatFailsAnywhereInTheSaveIsOutOfMemory) {
+  for (long allocation = 0;; ++allocation) {
+    ASSERT_LT(allocation, kEnoughCalls);
+    SaveStateModel model;
+    FileRecord record = loadAndEdit(model);
+    const SaveStateModel edited = model;
+    allocationsBeforeFailure = allocation;
+    const FileError error = saveSaveStateFile(model, record, {}, hostFileCalls());
+    const bool struck = allocationsBeforeFailure == -1;
+    allocationsBeforeFailure = -1;
+    if (!struck) {
+      EXPECT_EQ(error, FileError::none);
+      EXPECT_TRUE(testing::readBytes(path_) == saved_);
+      break;
+    }
+    EXPECT_EQ(error, FileError::outOfMemory) << "allocation " << allocation;
+    EXPECT_TRUE(model == edited);
+    EXPECT_TRUE(testing::readBytes(path_) == old_) << "allocation " << allocation;
+    EXPECT_NE(::access((path_ + kJournalSuffix).c_str(), F_OK), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RawFiles, CrashLoop,
+                         ::testing::Values(StartingFile{"a file shorter than the fields", 100},
+                                           StartingFile{"a file holding every field", 8192}));
+
+}  // namespace
+}  // namespace tarn

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Kills the real program (SIGKILL) in the middle of a save, at each of its positioned writes in
+# turn, and loads the file again afterwards: the file must then hold exactly its old bytes or
+# exactly the saved ones, never a mix. strace holds the Nth write at its entry while the kill
+# comes, so the kill lands between two writes of the save.
+# Usage: kill_at_each_write.sh TARN [--no-reload]   (--no-reload: judge the file as the kill
+# left it, for a program without a journal)
+set -euo pipefail
+tarn=$(realpath "$1")
+reload=yes
+[[ "${2:-}" == "--no-reload" ]] && reload=no
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+old="$source_dir/samples/demo.st1"
+# Load, set the gold, the first member's strength and the first inventory slot, save, quit.
+printf '%s' "{Enter}1$work/game.st1{Enter} 21777{Enter} 31{Down*2}{Enter}61{Enter}{Esc}2{Enter}{Enter}{Esc}53 4" >save.keys
+printf '%s' "{Enter}1$work/game.st1{Enter} 4" >load.keys
+
+cp "$old" game.st1
+"$tarn" --headless --keys save.keys >/dev/null 2>&1 || true
+cp game.st1 new.st1
+if cmp -s new.st1 "$old"; then
+  echo "kill_at_each_write: the save changed nothing" >&2
+  exit 1
+fi
+
+pwrite_held() {  # the tracee sits in a tracing stop at the entry of pwrite64 (x86_64: 18)
+  local pid=$1
+  [[ -r /proc/$pid/stat ]] || return 1
+  [[ $(awk '{print $3}' "/proc/$pid/stat") == t ]] || return 1
+  [[ $(cut -d' ' -f1 "/proc/$pid/syscall" 2>/dev/null) == 18 ]]
+}
+
+mixed=0
+points=0
+for ((n = 1; n <= 200; n++)); do
+  cp "$old" game.st1
+  rm -f game.st1.tarn-journal game.st1.bak
+  strace -o /dev/null -e trace=pwrite64 -e "inject=pwrite64:delay_enter=5000000:when=$n" \
+    "$tarn" --headless --keys save.keys >/dev/null 2>&1 &
+  tracer=$!
+  held=
+  for ((wait = 0; wait < 300; wait++)); do
+    tracee=$(pgrep -P "$tracer" || true)
+    if [[ -n $tracee ]] && pwrite_held "$tracee" && sleep 0.1 && pwrite_held "$tracee"; then
+      held=$tracee
+      break
+    fi
+    kill -0 "$tracer" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [[ -z $held ]]; then
+    wait "$tracer" || true
+    break  # the save makes fewer than n writes
+  fi
+  kill -KILL "$held"
+  # strace would sit out the rest of its delay before it noticed; the tracee is dead already.
+  while [[ -e /proc/$held ]] && [[ $(awk '{print $3}' "/proc/$held/stat" 2>/dev/null) != Z ]]; do
+    sleep 0.01
+  done
+  kill -KILL "$tracer" 2>/dev/null || true
+  wait "$tracer" 2>/dev/null || true
+  points=$((points + 1))
+  if [[ $reload == yes ]]; then
+    "$tarn" --headless --keys load.keys >/dev/null 2>&1 || true
+  fi
+  if cmp -s game.st1 "$old"; then
+    verdict=old
+  elif cmp -s game.st1 new.st1; then
+    verdict=new
+  else
+    verdict=MIXED
+    mixed=$((mixed + 1))
+  fi
+  echo "kill before write $n: $verdict"
+done
+echo "kill_at_each_write: $mixed mixed files out of $points kill points"
+[[ $points -gt 0 && $mixed -eq 0 ]]

@@ -1,0 +1,182 @@
+// What a user sees of the safe save: the question when another program changed the file, the
+// backup, the lock of another run, a refused name, and closing the window with unsaved edits.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <optional>
+#include <variant>
+
+#include "screen/program_end.h"
+#include "screen/screen.h"
+#include "shell/key_script.h"
+#include "shell/run.h"
+#include "support/program_run.h"
+#include "support/save_state_file.h"
+#include "support/trimmed_row.h"
+
+namespace tarn::testing {
+namespace {
+
+// From the main menu: gold to 777, back to the main menu.
+const std::string kEditGold = "21777{Enter} 5";
+
+void writeGoldBytes(const std::string& path, std::uint8_t low) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY);
+  const std::uint8_t gold[3] = {low, 0x02, 0x00};
+  ASSERT_EQ(::pwrite(descriptor, gold, 3, 0x1C), 3);
+  ::close(descriptor);
+}
+
+TEST(ChangedOnDisk, TheSaveAsksAndNKeepsTheOtherProgramsBytes) {
+  struct Case {
+    const char* answer;
+    bool saved;
+  };
+  for (const Case& answer : {Case{"n", false}, Case{"N", false}, Case{"y", true}}) {
+    SaveStateFile file;
+    std::vector<std::uint8_t> theirs;
+    auto rewrite = [&] {
+      writeGoldBytes(file.path, 0x42);  // the emulator wrote 0x242 gold meanwhile
+      theirs = readBytes(file.path);
+    };
+    const ProgramRun asking =
+        runEditorWithSteps({{nullptr, file.load() + kEditGold}, {rewrite, "3"}});
+    EXPECT_EQ(asking.row(14), " File changed on disk.");
+    EXPECT_EQ(asking.row(15), "  Save anyway? (Y|N)");
+    EXPECT_TRUE(readBytes(file.path) == theirs) << "nothing written while it asks";
+
+    file.write();
+    const ProgramRun run = runEditorWithSteps(
+        {{nullptr, file.load() + kEditGold}, {rewrite, "3" + std::string(answer.answer)}});
+    const std::vector<std::uint8_t> now = readBytes(file.path);
+    if (answer.saved) {
+      EXPECT_EQ(run.row(13), "            File saved!!!");
+      EXPECT_EQ(now[0x1C], 0x09) << "777 gold";
+      EXPECT_EQ(now[0x1D], 0x03);
+    } else {
+      EXPECT_TRUE(now == theirs) << answer.answer;
+      EXPECT_EQ(run.row(3), "         (1) Load Savestate") << "back at the main menu";
+    }
+  }
+}
+
+TEST(ChangedOnDisk, AFileThatIsGoneCountsAsChanged) {
+  SaveStateFile file;
+  const ProgramRun run = runEditorWithSteps(
+      {{nullptr, file.load() + kEditGold}, {[&] { ::unlink(file.path.c_str()); }, "3n"}});
+  EXPECT_NE(::access(file.path.c_str(), F_OK), 0) << "\"n\" creates nothing";
+  EXPECT_EQ(run.row(3), "         (1) Load Savestate");
+}
+
+TEST(Backup, TheFileAsLoadedStaysInTheBakAfterEverySaveOfTheRun) {
+  SaveStateFile file;
+  const std::string backup = file.path + ".bak";
+  const ProgramRun run = runEditorWithSteps(
+      {{nullptr, file.load() + kEditGold + "3 "},
+       {[&] { EXPECT_TRUE(readBytes(backup) == file.original) << "after the first save"; },
+        "211888{Enter} 53"}});
+  EXPECT_EQ(run.row(13), "            File saved!!!");
+  EXPECT_EQ(readBytes(file.path)[0x1C], 0x60) << "1888 gold";
+  EXPECT_TRUE(readBytes(backup) == file.original) << "after the second save";
+}
+
+TEST(SaveErrors, AnotherRunsLockIsPermissionDeniedAndABadNameIsRefused) {
+  SaveStateFile file;
+  int holder = -1;
+  const ProgramRun locked =
+      runEditorWithSteps({{nullptr, file.load() + kEditGold},
+                          {[&] {
+                             holder = ::open(file.path.c_str(), O_RDWR);
+                             struct flock whole {};
+                             whole.l_type = F_WRLCK;
+                             ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &whole), 0);
+                           },
+                           "3"}});
+  ::close(holder);
+  EXPECT_EQ(locked.row(13), "            Permission denied");
+  EXPECT_TRUE(readBytes(file.path) == file.original);
+
+  const ProgramRun badName = runEditorWithKeys("x1" + file.folder.path("a*b.st1") + "{Enter}");
+  EXPECT_EQ(badName.row(17), "Bad file name");
+}
+
+// Keys, then the window closed, as a user would.
+struct Close {};
+using Event = std::variant<std::string, Close>;
+
+class ClosingBackend : public Backend {
+ public:
+  explicit ClosingBackend(std::vector<Event> events) : events_(events.begin(), events.end()) {}
+
+  void collectKeys(std::deque<KeyPress>& buffer, bool) override {
+    while (buffer.empty() && !closed_ && !events_.empty()) {
+      Event event = std::move(events_.front());
+      events_.pop_front();
+      if (std::holds_alternative<Close>(event)) {
+        closed_ = true;
+      } else {
+        std::vector<KeyPress> keys;
+        EXPECT_EQ(parseKeyScript(std::get<std::string>(event), keys), "");
+        buffer.insert(buffer.end(), keys.begin(), keys.end());
+      }
+    }
+  }
+  bool closed() const override { return closed_; }
+  void keepOpen() override { closed_ = false; }
+  bool hasKeyboard() const override { return !events_.empty(); }
+  void setTitle(std::string_view title) override { titles.emplace_back(title); }
+
+  std::vector<std::string> titles;
+
+ private:
+  std::deque<Event> events_;
+  bool closed_ = false;
+};
+
+TEST(WindowClose, EndsTheProgramAndAsksFirstWhenEditsAreUnsaved) {
+  SaveStateFile file;
+  {
+    ClosingBackend nothingLoaded({std::string("x"), Close{}});
+    Screen screen(nothingLoaded);
+    EXPECT_EQ(runEditor(screen), kExitQuit);
+  }
+  {
+    ClosingBackend saved({file.load() + kEditGold + "3 ", Close{}});
+    Screen screen(saved);
+    EXPECT_EQ(runEditor(screen), kExitQuit) << "nothing unsaved: no question";
+  }
+  file.write();
+  ClosingBackend edited(
+      {file.load() + kEditGold, Close{}, std::string("n"), Close{}, std::string("y")});
+  Screen screen(edited);
+  EXPECT_EQ(runEditor(screen), kExitQuit);
+  EXPECT_TRUE(readBytes(file.path) == file.original);
+  const std::vector<std::string> titles = {"tarn", "tarn - party.st1", "tarn - party.st1 *"};
+  for (const std::string& title : titles) {
+    EXPECT_NE(std::find(edited.titles.begin(), edited.titles.end(), title), edited.titles.end())
+        << title << " among " << ::testing::PrintToString(edited.titles);
+  }
+}
+
+TEST(WindowClose, TheQuestionGoesAwayAfterN) {
+  SaveStateFile file;
+  const std::string keys = file.load() + kEditGold;
+  ClosingBackend asked({keys, Close{}});
+  Screen askedScreen(asked);
+  EXPECT_EQ(runEditor(askedScreen), kExitScriptUsedUp);
+  EXPECT_EQ(trimmedRow(askedScreen.frame(), 12), "       Quit without saving? (Y|N)");
+
+  ClosingBackend answered({keys, Close{}, std::string("n")});
+  Screen answeredScreen(answered);
+  EXPECT_EQ(runEditor(answeredScreen), kExitScriptUsedUp);
+  ClosingBackend neverClosed({keys});
+  Screen plainScreen(neverClosed);
+  EXPECT_EQ(runEditor(plainScreen), kExitScriptUsedUp);
+  EXPECT_TRUE(answeredScreen.frame().pixels == plainScreen.frame().pixels)
+      << "the main menu as it was";
+}
+
+}  // namespace
+}  // namespace tarn::testing
