@@ -50,8 +50,17 @@ constexpr int kEnoughCalls = 1000;  // far more than one save makes
 
 struct StartingFile {
   const char* what;
-  std::size_t size;
+  Bytes (*bytes)();
 };
+
+Bytes shortRawFile() { return testing::randomBytes(100, 61); }
+Bytes wholeRawFile() { return testing::randomBytes(8192, 61); }
+// Real emulators' states, rewritten whole by a save: a compressed one shrinks or grows.
+Bytes emulatorState(const char* name) {
+  return testing::readBytes(std::string(TARN_SOURCE_DIR) + "/tests/fixtures/states/" + name);
+}
+Bytes fceuxState() { return emulatorState("fceux_slot.fc0"); }
+Bytes mednafenState() { return emulatorState("mednafen_autosave.mca"); }
 
 void PrintTo(const StartingFile& file, std::ostream* out) { *out << file.what; }
 
@@ -113,7 +122,7 @@ class CrashLoop : public ::testing::TestWithParam<StartingFile> {
 
   testing::TemporaryFolder folder_;
   std::string path_;
-  const Bytes old_ = testing::randomBytes(GetParam().size, 61);
+  const Bytes old_ = GetParam().bytes();
   Bytes saved_;
 };
 
@@ -195,9 +204,13 @@ TEST_P(CrashLoop, AnAllocationThatFailsAnywhereInTheSaveIsOutOfMemory) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RawFiles, CrashLoop,
-                         ::testing::Values(StartingFile{"a file shorter than the fields", 100},
-                                           StartingFile{"a file holding every field", 8192}));
+INSTANTIATE_TEST_SUITE_P(
+    RawFiles, CrashLoop,
+    ::testing::Values(StartingFile{"a file shorter than the fields", shortRawFile},
+                      StartingFile{"a file holding every field", wholeRawFile}));
+INSTANTIATE_TEST_SUITE_P(EmulatorStates, CrashLoop,
+                         ::testing::Values(StartingFile{"an FCEUX state (zlib)", fceuxState},
+                                           StartingFile{"a Mednafen state (gzip)", mednafenState}));
 
 }  // namespace
 }  // namespace tarn
