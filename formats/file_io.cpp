@@ -253,4 +253,13 @@ FileError openRegularFile(FileCalls& calls, const std::string& path, bool create
   return FileError::none;
 }
 
+FileError refreshLength(FileCalls& calls, OpenFile& file) {
+  struct stat status {};
+  const FileError error = statFile(calls, file.descriptor, status);
+  if (error == FileError::none) {
+    file.length = status.st_size;
+  }
+  return error;
+}
+
 }  // namespace tarn::fileio

@@ -59,6 +59,9 @@ struct OpenFile {
   int writeRefusal = 0;  // why a file opened for reading only could not be opened for writing
 };
 
+// Takes the open file's length anew, after something (a journal's rollback) changed it.
+FileError refreshLength(FileCalls& calls, OpenFile& file);
+
 // Opens for reading and writing, else for writing only, else for reading only, so that a
 // read-only file still loads; with `createMissing`, a missing file is created. Only a regular
 // file is accepted, checked after an open that cannot wait, before any byte is read or written.

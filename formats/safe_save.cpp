@@ -122,12 +122,9 @@ FileError saveIntoOpenFile(FileCalls& calls, const SavePaths& paths, OpenFile& f
     return error;
   }
   if (recovery.rolledBack) {
-    struct stat status {};
-    if (const FileError error = statFile(calls, file.descriptor, status);
-        error != FileError::none) {
+    if (const FileError error = refreshLength(calls, file); error != FileError::none) {
       return error;
     }
-    file.length = status.st_size;
   }
   if (guards.expected && !file.created) {
     bool same = true;
@@ -281,12 +278,9 @@ FileError readWholeFile(std::string_view path, LoadedBytes& loaded, FileCalls& c
       return FileError::fileNotFound;
     }
     if (recovery.rolledBack) {
-      struct stat status {};
-      if (const FileError error = statFile(calls, file.descriptor, status);
-          error != FileError::none) {
+      if (const FileError error = refreshLength(calls, file); error != FileError::none) {
         return error;
       }
-      file.length = status.st_size;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.length));
     FileError error = readAt(calls, file.descriptor, 0, bytes);
