@@ -11,7 +11,11 @@
 #include "app/command_line.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/png_writer.h"
+#ifdef _WIN32
+#include "platform/win32/win32_backend.h"
+#else
 #include "platform/sdl/sdl_backend.h"
+#endif
 #include "screen/frame_text.h"
 #include "screen/program_end.h"
 #include "screen/render.h"
@@ -85,8 +89,12 @@ int main(int argc, char** argv) {
   if (options.headless) {
     backend = std::make_unique<tarn::HeadlessBackend>();
   } else {
-    if (const std::string error = tarn::openSdlWindow({options.scale, options.fullscreen}, backend);
-        !error.empty()) {
+#ifdef _WIN32
+    const std::string error = tarn::openWin32Window({options.scale, options.fullscreen}, backend);
+#else
+    const std::string error = tarn::openSdlWindow({options.scale, options.fullscreen}, backend);
+#endif
+    if (!error.empty()) {
       return usageError("no display for a window (" + error +
                         "); use --headless --keys FILE to run without one");
     }

@@ -1,14 +1,13 @@
 #include "formats/file_access.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "formats/file_calls.h"
+#include "formats/windows_file_names.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
 
@@ -17,13 +16,25 @@ namespace {
 
 using layout::ByteRun;
 
-// A FIFO or a device would block an open that waits; symbolic links are followed.
-constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
+
+// No room left on the disk, or in the user's quota where the host has quotas.
+bool isOutOfRoom(int error) {
+#ifdef EDQUOT
+  if (error == EDQUOT) {
+    return true;
+  }
+#endif
+  return error == ENOSPC;
+}
 
 // A refused access is "Path/File access error"; "Permission denied" is kept for lock and sharing
 // violations, as the host's users would expect of these texts.
+
 FileError errorFromErrno(int error) {
+  if (isOutOfRoom(error) || error == EFBIG) {
+    return FileError::diskFull;
+  }
   switch (error) {
     case ENOTDIR:
       return FileError::pathNotFound;
@@ -36,10 +47,10 @@ FileError errorFromErrno(int error) {
     case EDEADLK:
     case ENOLCK:
       return FileError::permissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return FileError::diskFull;
+#ifdef _WIN32
+    case ENODEV:  // the Win32 file calls' word for a drive letter that is not there
+      return FileError::deviceUnavailable;
+#endif
     default:
       return FileError::accessError;
   }
@@ -62,12 +73,10 @@ bool isRefusal(int error) {
 }
 
 // ENOENT does not say what is missing: the file, when its folder exists, else a folder on the way.
-FileError missingFileError(const std::string& path) {
+FileError missingFileError(FileCalls& calls, const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  struct stat status {};
-  return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? FileError::fileNotFound
-                                                                         : FileError::pathNotFound;
+  return calls.isFolder(folder.c_str()) ? FileError::fileNotFound : FileError::pathNotFound;
 }
 
 // Typed text is code page 437; the host names files in UTF-8.
@@ -86,7 +95,7 @@ std::string hostPath(std::string_view typed) {
 
 int openFile(FileCalls& calls, const std::string& path, int flags) {
   for (;;) {
-    const int descriptor = calls.open(path.c_str(), flags | kOpenFlags, kNewFileMode);
+    const int descriptor = calls.open(path.c_str(), flags, kNewFileMode);
     if (descriptor >= 0 || errno != EINTR) {
       return descriptor;
     }
@@ -195,19 +204,19 @@ FileError openRegularFile(FileCalls& calls, const std::string& path, bool create
   if (file.descriptor < 0 && errno == ENOENT && createMissing) {
     file.descriptor = openFile(calls, path, O_RDWR | O_CREAT | O_EXCL);
     file.created = file.writable = file.descriptor >= 0;
-    if (file.descriptor < 0 && (errno == ENOSPC || errno == EDQUOT)) {
+    if (file.descriptor < 0 && isOutOfRoom(errno)) {
       return FileError::tooManyFiles;  // no room for one more file in its folder
     }
   }
   if (file.descriptor < 0) {
-    return errno == ENOENT ? missingFileError(path) : errorFromErrno(errno);
+    return errno == ENOENT ? missingFileError(calls, path) : errorFromErrno(errno);
   }
-  struct stat status {};
-  if (::fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+  FileStatus status;
+  if (calls.status(file.descriptor, status) != 0 || !status.regular) {
     closeFile(calls, file.descriptor);
     return FileError::accessError;
   }
-  file.length = status.st_size;
+  file.length = status.length;
   return FileError::none;
 }
 
@@ -268,7 +277,7 @@ FileError replaceAndClose(FileCalls& calls, const std::string& host, const OpenF
     // The data is on disk already; only the report can still tell of the failure.
     error = errorFromErrno(errno);
   } else if (error != FileError::none && file.created) {
-    ::unlink(host.c_str());
+    calls.remove(host.c_str());
   }
   return error;
 }
@@ -293,6 +302,8 @@ std::string_view errorText(FileError error) {
       return "Path/File access error";
     case FileError::diskFull:
       return "Disk full";
+    case FileError::deviceUnavailable:
+      return "Device unavailable";
     case FileError::noWorkRam:
       return "No battery RAM in this state";
     case FileError::damagedState:
@@ -307,6 +318,11 @@ std::string_view errorText(FileError error) {
 
 bool isBadFileName(std::string_view path) {
   constexpr std::string_view kRefused = "*?\"<>|";
+#ifdef _WIN32
+  if (isBadWindowsFileName(path)) {
+    return true;
+  }
+#endif
   return std::any_of(path.begin(), path.end(), [&](char character) {
     return static_cast<std::uint8_t>(character) < 0x20 ||
            kRefused.find(character) != std::string_view::npos;

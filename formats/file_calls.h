@@ -6,12 +6,22 @@
 
 namespace tarn {
 
+// What a load or a save needs to know of an open file.
+struct FileStatus {
+  bool regular = false;  // a regular file, not a folder, FIFO, socket or device
+  off_t length = 0;
+};
+
 // The system calls that a load or a save makes on its file, behind one seam so that tests can
-// make any of them fail, stop short or be interrupted. Each behaves as the POSIX call of its
-// name: -1 (or, for allocate, the error number) with errno set on failure.
+// make any of them fail, stop short or be interrupted, and so that each host brings its own.
+// Each behaves as the POSIX call of its name: -1 (or, for allocate, the error number) with errno
+// set on failure. Paths are UTF-8; flags are the POSIX access and creation flags (O_RDONLY,
+// O_WRONLY, O_RDWR, O_CREAT, O_EXCL).
 class FileCalls {
  public:
   virtual ~FileCalls() = default;
+  // Opens without waiting (a FIFO or a device must not block it), following symbolic links, and
+  // so that an emulator can keep the file open at the same time.
   virtual int open(const char* path, int flags, mode_t mode) = 0;
   virtual ssize_t pread(int descriptor, void* bytes, std::size_t count, off_t offset) = 0;
   virtual ssize_t pwrite(int descriptor, const void* bytes, std::size_t count, off_t offset) = 0;
@@ -19,9 +29,14 @@ class FileCalls {
   virtual int truncate(int descriptor, off_t length) = 0;
   virtual int sync(int descriptor) = 0;
   virtual int close(int descriptor) = 0;  // releases the descriptor even when it fails
+  // Asked of the open file before any byte is read or written; as fstat.
+  virtual int status(int descriptor, FileStatus& status) = 0;
+  // Whether `path` names an existing folder: what a missing file's message depends on.
+  virtual bool isFolder(const char* path) = 0;
+  virtual int remove(const char* path) = 0;  // as unlink
 };
 
-// The host's own calls.
+// The host's own calls: POSIX, or Win32 on Windows.
 FileCalls& hostFileCalls();
 
 }  // namespace tarn

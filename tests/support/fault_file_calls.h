@@ -44,6 +44,12 @@ class FaultyFileCalls final : public FileCalls {
   int truncate(int descriptor, off_t length) override;
   int sync(int descriptor) override;
   int close(int descriptor) override;
+  // Not counted, as the plan's calls are: they change nothing and never fail a save by themselves.
+  int status(int descriptor, FileStatus& status) override {
+    return host_.status(descriptor, status);
+  }
+  bool isFolder(const char* path) override { return host_.isFolder(path); }
+  int remove(const char* path) override { return host_.remove(path); }
 
  private:
   enum class Fault { none, error, shortWrite };
