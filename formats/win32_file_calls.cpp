@@ -114,8 +114,9 @@ DWORD chunkOf(std::size_t count) { return count > INT_MAX ? INT_MAX : static_cas
 int setLength(HANDLE handle, off_t length) {
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = length;
-  return SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end) ? 0
-                                                                                 : failWithLastError();
+  return SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end)
+             ? 0
+             : failWithLastError();
 }
 
 class Win32FileCalls final : public FileCalls {
@@ -132,9 +133,9 @@ class Win32FileCalls final : public FileCalls {
       errno = ENODEV;
       return -1;
     }
-    const HANDLE handle =
-        CreateFileW(wide.c_str(), accessOf(flags), FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, creationOf(flags), FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(wide.c_str(), accessOf(flags),
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, creationOf(flags), FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       return failWithLastError();
     }

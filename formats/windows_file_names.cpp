@@ -27,9 +27,10 @@ bool namesDevice(std::string_view part) {
     return true;
   }
   return name.size() == 4 && name[3] >= '1' && name[3] <= '9' &&
-         std::any_of(kNumberedDevices.begin(), kNumberedDevices.end(), [&](std::string_view device) {
-           return equalsIgnoringCase(name.substr(0, 3), device);
-         });
+         std::any_of(kNumberedDevices.begin(), kNumberedDevices.end(),
+                     [&](std::string_view device) {
+                       return equalsIgnoringCase(name.substr(0, 3), device);
+                     });
 }
 
 bool isDriveLetter(char character) {

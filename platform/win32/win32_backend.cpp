@@ -78,11 +78,10 @@ class Win32Backend : public Backend {
     } else {
       AdjustWindowRectEx(&frame, style, FALSE, 0);
     }
-    window_ = CreateWindowExW(0, kClassName, L"tarn", style,
-                              options.fullscreen ? frame.left : CW_USEDEFAULT,
-                              options.fullscreen ? frame.top : CW_USEDEFAULT,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                              instance, this);
+    window_ = CreateWindowExW(
+        0, kClassName, L"tarn", style, options.fullscreen ? frame.left : CW_USEDEFAULT,
+        options.fullscreen ? frame.top : CW_USEDEFAULT, frame.right - frame.left,
+        frame.bottom - frame.top, nullptr, nullptr, instance, this);
     if (window_ == nullptr) {
       return "cannot create the window";
     }
@@ -195,8 +194,9 @@ class Win32Backend : public Backend {
     RECT client{};
     GetClientRect(window_, &client);
     const PictureRect area = fitPicture(client.right, client.bottom);
-    const RECT strip{area.x, area.y + rows.first * area.height / picture_.height, area.x + area.width,
-                     area.y + ((rows.last + 1) * area.height + picture_.height - 1) / picture_.height};
+    const RECT strip{
+        area.x, area.y + rows.first * area.height / picture_.height, area.x + area.width,
+        area.y + ((rows.last + 1) * area.height + picture_.height - 1) / picture_.height};
     InvalidateRect(window_, &strip, FALSE);
   }
 

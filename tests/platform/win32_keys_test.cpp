@@ -40,7 +40,8 @@ KeyPress ext(std::uint8_t scanCode) { return KeyPress::extended(scanCode); }
 // A key with a character: its key-down message, its WM_CHAR, its key-up message.
 std::vector<Step> typed(unsigned virtualKey, std::uint64_t character,
                         KeyModifiers modifiers = kNone) {
-  return {{kKeyDown, virtualKey, modifiers}, {kChar, character, modifiers},
+  return {{kKeyDown, virtualKey, modifiers},
+          {kChar, character, modifiers},
           {kKeyUp, virtualKey, modifiers}};
 }
 
@@ -57,7 +58,8 @@ const SequenceCase kCases[] = {
      {{kKeyDown, 0xDE, kNone}, {kKeyUp, 0xDE, kNone}, {kKeyDown, 'E', kNone}, {kChar, 0xE9, kNone}},
      {ch(static_cast<char>(0x82))}},  // é is CP437 130
     {"a character CP437 lacks", typed('E', 0x20AC), {}},
-    {"half of a character beyond the Basic Multilingual Plane", {{kChar, 0xD83D}, {kChar, 0xDE00}},
+    {"half of a character beyond the Basic Multilingual Plane",
+     {{kChar, 0xD83D}, {kChar, 0xDE00}},
      {}},
     {"Enter", typed(win32::kVkReturn, 13), {ch(13)}},
     {"Ctrl+Enter", typed(win32::kVkReturn, 10, kCtrl), {ch(13)}},
@@ -103,7 +105,8 @@ const SequenceCase kCases[] = {
     {"Alt+Space is the window's, for its menu",
      {{kSysKeyDown, ' ', kAlt, false}, {kSysChar, ' ', kAlt, false}},
      {}},
-    {"keys in a row", [] {
+    {"keys in a row",
+     [] {
        std::vector<Step> steps = typed('1', '1');
        for (const Step& step : pressed(win32::kVkDown)) {
          steps.push_back(step);
@@ -112,7 +115,8 @@ const SequenceCase kCases[] = {
          steps.push_back(step);
        }
        return steps;
-     }(), {ch('1'), ext(0x50), ch(13)}},
+     }(),
+     {ch('1'), ext(0x50), ch(13)}},
 };
 
 TEST(Win32Keys, MessageSequencesGiveThePcKeyboardsKeyPresses) {
