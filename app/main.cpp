@@ -10,10 +10,15 @@
 #include "app/command_line.h"
 #include "app/key_script_file.h"
 #include "app/version.h"
+#ifndef _WIN32
 #include "app/window_loader.h"
+#endif
 #include "cli/batch.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/png_writer.h"
+#ifdef _WIN32
+#include "platform/win32/win32_backend.h"
+#endif
 #include "screen/frame_text.h"
 #include "screen/program_end.h"
 #include "screen/render.h"
@@ -92,8 +97,12 @@ int main(int argc, char** argv) {
   if (options.headless) {
     backend = std::make_unique<tarn::HeadlessBackend>();
   } else {
-    if (const std::string error = tarn::openWindow(options.scale, options.fullscreen, backend);
-        !error.empty()) {
+#ifdef _WIN32
+    const std::string error = tarn::openWin32Window({options.scale, options.fullscreen}, backend);
+#else
+    const std::string error = tarn::openWindow(options.scale, options.fullscreen, backend);
+#endif
+    if (!error.empty()) {
       return usageError("no display for a window (" + error +
                         "); use --headless --keys FILE to run without one");
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "formats/windows_file_names.h"
+
 namespace tarn {
 
 std::string_view errorText(FileError error) {
@@ -24,6 +26,8 @@ std::string_view errorText(FileError error) {
       return "Path/File access error";
     case FileError::diskFull:
       return "Disk full";
+    case FileError::deviceUnavailable:
+      return "Device unavailable";
     case FileError::outOfMemory:
       return "Out of memory";
     case FileError::saveUndoneAtNextLoad:
@@ -42,6 +46,11 @@ std::string_view errorText(FileError error) {
 
 bool isBadFileName(std::string_view path) {
   constexpr std::string_view kRefused = "*?\"<>|";
+#ifdef _WIN32
+  if (isBadWindowsFileName(path)) {
+    return true;
+  }
+#endif
   return std::any_of(path.begin(), path.end(), [&](char character) {
     return static_cast<std::uint8_t>(character) < 0x20 ||
            kRefused.find(character) != std::string_view::npos;

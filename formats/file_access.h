@@ -15,6 +15,7 @@ enum class FileError {
   permissionDenied,  // a lock or sharing violation
   accessError,
   diskFull,
+  deviceUnavailable,  // a drive letter that names no drive (only on hosts with drive letters)
   // An emulator's state that the editor recognised but must not edit; nothing is written.
   noWorkRam,       // a board without battery work RAM
   damagedState,    // broken compressed data, a length beyond its container, a wrong size

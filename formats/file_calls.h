@@ -1,21 +1,37 @@
 #pragma once
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <cstddef>
 
+#ifndef O_DIRECTORY
+// Where the host has no such flag (Windows), the seam's own: an open of a folder, to flush it.
+#define O_DIRECTORY 0x10000000
+#endif
+
 namespace tarn {
+
+// What a load or a save needs to know of an open file.
+struct FileStatus {
+  bool regular = false;  // a regular file, not a folder, FIFO, socket or device
+  off_t length = 0;
+  mode_t mode = 0;  // the permission bits, which a backup and a journal are given too
+};
 
 // The system calls that a load or a save makes on its files (the save state, its journal, its
 // backup and their folder), behind one seam so that tests can make any of them fail, stop short,
-// be interrupted, or end the process as a kill or a power cut would. Each behaves as the POSIX
-// call of its name: -1 (or, for allocate, the error number) with errno set on failure.
+// be interrupted, or end the process as a kill or a power cut would, and so that each host
+// brings its own. Each behaves as the POSIX call of its name: -1 (or, for allocate, the error
+// number) with errno set on failure. Paths are UTF-8; flags are the POSIX access and creation
+// flags (O_RDONLY, O_WRONLY, O_RDWR, O_CREAT, O_EXCL, O_TRUNC).
 class FileCalls {
  public:
   virtual ~FileCalls() = default;
+  // Opens without waiting (a FIFO or a device must not block it), following symbolic links, and
+  // so that an emulator can keep the file open at the same time.
   virtual int open(const char* path, int flags, mode_t mode) = 0;
-  virtual int stat(int descriptor, struct stat* status) = 0;  // fstat
+  virtual int status(int descriptor, FileStatus& status) = 0;  // as fstat
   virtual ssize_t pread(int descriptor, void* bytes, std::size_t count, off_t offset) = 0;
   virtual ssize_t pwrite(int descriptor, const void* bytes, std::size_t count, off_t offset) = 0;
   virtual int allocate(int descriptor, off_t length) = 0;  // posix_fallocate from 0
@@ -26,9 +42,11 @@ class FileCalls {
   virtual int lock(int descriptor) = 0;
   virtual int unlink(const char* path) = 0;
   virtual int close(int descriptor) = 0;  // releases the descriptor even when it fails
+  // Whether `path` names an existing folder: what a missing file's message depends on.
+  virtual bool isFolder(const char* path) = 0;
 };
 
-// The host's own calls.
+// The host's own calls: POSIX, or Win32 on Windows.
 FileCalls& hostFileCalls();
 
 }  // namespace tarn

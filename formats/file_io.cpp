@@ -1,7 +1,6 @@
 #include "formats/file_io.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,9 +10,6 @@
 
 namespace tarn::fileio {
 namespace {
-
-// A FIFO or a device would block an open that waits; symbolic links are followed.
-constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // An open refused for the mode asked, which a lesser mode may still get.
 bool isRefusal(int error) {
@@ -33,9 +29,21 @@ bool isRefusal(int error) {
 
 }  // namespace
 
+bool isOutOfRoom(int error) {
+#ifdef EDQUOT
+  if (error == EDQUOT) {
+    return true;
+  }
+#endif
+  return error == ENOSPC;
+}
+
 // A refused access is "Path/File access error"; "Permission denied" is kept for lock and sharing
 // violations, as the host's users would expect of these texts.
 FileError errorFromErrno(int error) {
+  if (isOutOfRoom(error) || error == EFBIG) {
+    return FileError::diskFull;
+  }
   switch (error) {
     case ENOTDIR:
       return FileError::pathNotFound;
@@ -48,10 +56,10 @@ FileError errorFromErrno(int error) {
     case EDEADLK:
     case ENOLCK:
       return FileError::permissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return FileError::diskFull;
+#ifdef _WIN32
+    case ENODEV:  // the Win32 file calls' word for a drive letter that is not there
+      return FileError::deviceUnavailable;
+#endif
     case ENOMEM:
       return FileError::outOfMemory;
     default:
@@ -59,11 +67,8 @@ FileError errorFromErrno(int error) {
   }
 }
 
-FileError missingFileError(const std::string& path) {
-  struct stat status {};
-  const std::string folder = folderOf(path);
-  return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? FileError::fileNotFound
-                                                                         : FileError::pathNotFound;
+FileError missingFileError(FileCalls& calls, const std::string& path) {
+  return calls.isFolder(folderOf(path).c_str()) ? FileError::fileNotFound : FileError::pathNotFound;
 }
 
 std::string hostPath(std::string_view typed) {
@@ -86,16 +91,16 @@ std::string folderOf(const std::string& path) {
 
 int openFile(FileCalls& calls, const std::string& path, int flags, mode_t mode) {
   for (;;) {
-    const int descriptor = calls.open(path.c_str(), flags | kOpenFlags, mode);
+    const int descriptor = calls.open(path.c_str(), flags, mode);
     if (descriptor >= 0 || errno != EINTR) {
       return descriptor;
     }
   }
 }
 
-FileError statFile(FileCalls& calls, int descriptor, struct stat& status) {
+FileError statFile(FileCalls& calls, int descriptor, FileStatus& status) {
   for (;;) {
-    if (calls.stat(descriptor, &status) == 0) {
+    if (calls.status(descriptor, status) == 0) {
       return FileError::none;
     }
     if (errno != EINTR) {
@@ -235,29 +240,29 @@ FileError openRegularFile(FileCalls& calls, const std::string& path, bool create
   if (file.descriptor < 0 && errno == ENOENT && createMissing) {
     file.descriptor = openFile(calls, path, O_RDWR | O_CREAT | O_EXCL);
     file.created = file.writable = file.descriptor >= 0;
-    if (file.descriptor < 0 && (errno == ENOSPC || errno == EDQUOT)) {
+    if (file.descriptor < 0 && isOutOfRoom(errno)) {
       return FileError::tooManyFiles;  // no room for one more file in its folder
     }
   }
   if (file.descriptor < 0) {
-    return errno == ENOENT ? missingFileError(path) : errorFromErrno(errno);
+    return errno == ENOENT ? missingFileError(calls, path) : errorFromErrno(errno);
   }
-  struct stat status {};
+  FileStatus status;
   const FileError error = statFile(calls, file.descriptor, status);
-  if (error != FileError::none || !S_ISREG(status.st_mode)) {
+  if (error != FileError::none || !status.regular) {
     closeFile(calls, file.descriptor);
     return error != FileError::none ? error : FileError::accessError;
   }
-  file.length = status.st_size;
-  file.mode = status.st_mode & 07777;
+  file.length = status.length;
+  file.mode = status.mode;
   return FileError::none;
 }
 
 FileError refreshLength(FileCalls& calls, OpenFile& file) {
-  struct stat status {};
+  FileStatus status;
   const FileError error = statFile(calls, file.descriptor, status);
   if (error == FileError::none) {
-    file.length = status.st_size;
+    file.length = status.length;
   }
   return error;
 }

@@ -4,7 +4,6 @@
 // that carry on after short counts and interruptions, flushes of files and folders, and the
 // error each errno stands for. Only the files of formats/ use them.
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -17,10 +16,13 @@
 
 namespace tarn::fileio {
 
+// No room left on the disk, or in the user's quota where the host has quotas.
+bool isOutOfRoom(int error);
+
 FileError errorFromErrno(int error);
 
 // ENOENT does not say what is missing: the file, when its folder exists, else a folder on the way.
-FileError missingFileError(const std::string& path);
+FileError missingFileError(FileCalls& calls, const std::string& path);
 
 // Typed text is code page 437; the host names files in UTF-8.
 std::string hostPath(std::string_view typed);
@@ -32,7 +34,7 @@ std::string folderOf(const std::string& path);
 // terminal, closed on exec.
 int openFile(FileCalls& calls, const std::string& path, int flags, mode_t mode = 0666);
 
-FileError statFile(FileCalls& calls, int descriptor, struct stat& status);
+FileError statFile(FileCalls& calls, int descriptor, FileStatus& status);
 // Takes the advisory lock of a save: "Permission denied" while another run holds it.
 FileError lockFile(FileCalls& calls, int descriptor);
 bool unlinkFile(FileCalls& calls, const std::string& path);  // errno set on failure

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "formats/file_calls.h"
@@ -6,10 +7,22 @@
 namespace tarn {
 namespace {
 
+// A FIFO or a device would block an open that waits; symbolic links are followed.
+constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
 class HostFileCalls final : public FileCalls {
  public:
-  int open(const char* path, int flags, mode_t mode) override { return ::open(path, flags, mode); }
-  int stat(int descriptor, struct stat* status) override { return ::fstat(descriptor, status); }
+  int open(const char* path, int flags, mode_t mode) override {
+    return ::open(path, flags | kOpenFlags, mode);
+  }
+  int status(int descriptor, FileStatus& status) override {
+    struct stat host {};
+    if (::fstat(descriptor, &host) != 0) {
+      return -1;
+    }
+    status = {S_ISREG(host.st_mode), host.st_size, static_cast<mode_t>(host.st_mode & 07777)};
+    return 0;
+  }
   ssize_t pread(int descriptor, void* bytes, std::size_t count, off_t offset) override {
     return ::pread(descriptor, bytes, count, offset);
   }
@@ -29,6 +42,10 @@ class HostFileCalls final : public FileCalls {
   }
   int unlink(const char* path) override { return ::unlink(path); }
   int close(int descriptor) override { return ::close(descriptor); }
+  bool isFolder(const char* path) override {
+    struct stat host {};
+    return ::stat(path, &host) == 0 && S_ISDIR(host.st_mode);
+  }
 };
 
 }  // namespace

@@ -157,12 +157,12 @@ FileError recoverJournal(FileCalls& calls, const std::string& path, const std::s
   if (journal < 0) {
     return errno == ENOENT ? FileError::none : errorFromErrno(errno);
   }
-  struct stat status {};
+  FileStatus status;
   std::vector<std::uint8_t> bytes;
   FileError error = statFile(calls, journal, status);
-  if (error == FileError::none && S_ISREG(status.st_mode) &&
-      static_cast<std::uint64_t>(status.st_size) <= kMostJournalBytes) {
-    bytes.resize(static_cast<std::size_t>(status.st_size));
+  if (error == FileError::none && status.regular &&
+      static_cast<std::uint64_t>(status.length) <= kMostJournalBytes) {
+    bytes.resize(static_cast<std::size_t>(status.length));
     error = readAt(calls, journal, 0, bytes);
   }
   closeFile(calls, journal);

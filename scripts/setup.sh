@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing tarn need.
 # Installs only what is missing; uses sudo when not run as root.
-# With --dev-tools it also installs what the window checks and the formatter use.
+# With --dev-tools it also installs what the window checks and the formatter use; with --windows,
+# what the cross-build of tarn.exe and its runs under Wine need.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  libsdl2-dev libfreetype-dev fonts-pc libpng-dev zlib1g-dev strace
+  libsdl2-dev libfreetype-dev fonts-pc libstb-dev zlib1g-dev strace
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev cc65 fceux mednafen nestopia xvfb xdotool
   nlohmann-json3-dev scdoc man-db dpkg-dev file
 )
-if [[ "${1:-}" == "--dev-tools" ]]; then
-  packages+=(xauth imagemagick clang-format-16)
-fi
+for option in "$@"; do
+  case "$option" in
+    --dev-tools) packages+=(xauth imagemagick clang-format-16) ;;
+    --windows) packages+=(g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine64) ;;
+    *) echo "setup: unknown option $option" >&2 && exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,47 +1,47 @@
 #include "platform/headless/png_writer.h"
 
-#include <png.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
-#include <memory>
+#include <fstream>
 #include <vector>
 
 namespace tarn {
+namespace {
 
+constexpr int kRgbBytes = 3;
+
+void appendBytes(void* context, void* data, int size) {
+  auto& png = *static_cast<std::vector<std::uint8_t>*>(context);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  png.insert(png.end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+// stb's own deflate makes the same bytes on every host, so that the screenshots of two builds
+// can be compared file for file.
 std::string writePng(const std::string& path, const RgbImage& image) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!file) {
-    return path + ": " + std::strerror(errno);
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width) * image.height * kRgbBytes);
+  for (std::size_t index = 0; index < image.pixels.size(); ++index) {
+    const std::uint32_t pixel = image.pixels[index];
+    rgb[index * kRgbBytes] = static_cast<std::uint8_t>(pixel >> 16);
+    rgb[index * kRgbBytes + 1] = static_cast<std::uint8_t>(pixel >> 8);
+    rgb[index * kRgbBytes + 2] = static_cast<std::uint8_t>(pixel);
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return "out of memory";
+  std::vector<std::uint8_t> png;
+  if (stbi_write_png_to_func(appendBytes, &png, image.width, image.height, kRgbBytes, rgb.data(),
+                             image.width * kRgbBytes) == 0) {
+    return path + ": cannot encode the image";
   }
-  std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return path + ": cannot write the image";
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint32_t pixel = image.pixels[static_cast<std::size_t>(y) * image.width + x];
-      row[x * 3] = static_cast<png_byte>(pixel >> 16);
-      row[x * 3 + 1] = static_cast<png_byte>(pixel >> 8);
-      row[x * 3 + 2] = static_cast<png_byte>(pixel);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!out.flush()) {
     return path + ": " + std::strerror(errno);
   }
   return {};

@@ -17,11 +17,6 @@
 namespace tarn {
 namespace {
 
-// A VGA monitor shows both 320 x 200 and 640 x 400 on the same 4:3 screen.
-constexpr int kAspectWidth = 4;
-constexpr int kAspectHeight = 3;
-constexpr int kWindowUnitWidth = 320;
-constexpr int kWindowUnitHeight = kWindowUnitWidth * kAspectHeight / kAspectWidth;
 // While a beep sounds the wait wakes this often to shut the audio down once it has played;
 // otherwise it waits for the next event, as nothing on the screen changes without one.
 constexpr int kBeepWaitMs = 50;
@@ -29,32 +24,6 @@ constexpr int kBeepWaitMs = 50;
 // renderRgb's 0x00RRGGBB pixels.
 constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_RGB888;
 constexpr int kPixelBytes = sizeof(std::uint32_t);
-
-// Rows `first` to `last`; none when first > last.
-struct RowRange {
-  int first = 0;
-  int last = -1;
-  bool empty() const { return first > last; }
-};
-
-RowRange allRows(const RgbImage& picture) { return {0, picture.height - 1}; }
-
-// The rows in which `next` differs from `shown`; all of them when the sizes differ.
-RowRange changedRows(const RgbImage& shown, const RgbImage& next) {
-  if (shown.width != next.width || shown.height != next.height) {
-    return allRows(next);
-  }
-  RowRange changed{next.height, -1};
-  const std::size_t rowBytes = static_cast<std::size_t>(next.width) * kPixelBytes;
-  for (int y = 0; y < next.height; ++y) {
-    const std::size_t start = static_cast<std::size_t>(y) * next.width;
-    if (std::memcmp(&shown.pixels[start], &next.pixels[start], rowBytes) != 0) {
-      changed.first = std::min(changed.first, y);
-      changed.last = y;
-    }
-  }
-  return changed;
-}
 
 // Stretches picture rows `rows` over `area` of `target` (0x00RRGGBB, `pitch` pixels a row),
 // nearest neighbour: pixel (x, y) of the area shows picture pixel (x * width / area.width,
@@ -287,12 +256,6 @@ std::string openSdlWindow(const SdlOptions& options, std::unique_ptr<Backend>& w
   SDL_StartTextInput();
   window = std::make_unique<SdlBackend>(sdlWindow);
   return {};
-}
-
-PictureRect fitPicture(int windowWidth, int windowHeight) {
-  const int width = std::min(windowWidth, windowHeight * kAspectWidth / kAspectHeight);
-  const int height = width * kAspectHeight / kAspectWidth;
-  return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
 }  // namespace tarn

@@ -148,6 +148,9 @@ TEST(CommandLine, ASaveStateNamedOnTheCommandLineIsLoadedBeforeTheMainMenu) {
 }
 
 TEST(CommandLine, AWindowWithoutADisplayNamesTheHeadlessOption) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows session always has a desktop to open the window on";
+#else
   // No display server and no SDL driver that could stand in for one.
   const char* display = getenv("DISPLAY");
   const std::string saved = display ? display : "";
@@ -161,6 +164,7 @@ TEST(CommandLine, AWindowWithoutADisplayNamesTheHeadlessOption) {
   }
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.standardError.find("--headless"), std::string::npos) << run.standardError;
+#endif
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // carried through.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -54,9 +57,16 @@ struct SaveOutcome {
   std::optional<Bytes> file;  // none: there is no file
 };
 
+// The process's open descriptors, or on Windows its open handles.
 std::size_t openDescriptors() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  return handles;
+#else
   return static_cast<std::size_t>(
       std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+#endif
 }
 
 class SaveFaults : public ::testing::TestWithParam<StartingFile> {

@@ -48,7 +48,7 @@ page=$(cd "$work/root/usr/share/man/man1" && MANWIDTH=80 man ./tarn.1.gz 2>/dev/
 (cd "$build" && cpack -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/tarn_"$version"_*.deb)
 info=$(dpkg -I "$deb")
-for field in "Package: tarn" "Version: $version" "Depends: .*libsdl2-2.0-0" "Depends: .*libpng16-16"; do
+for field in "Package: tarn" "Version: $version" "Depends: .*libsdl2-2.0-0" "Depends: .*zlib1g"; do
   grep -q "$field" <<<"$info" || fail "dpkg -I shows no $field"
 done
 listing=$(dpkg-deb -c "$deb")

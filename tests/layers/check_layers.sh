@@ -35,4 +35,11 @@ if grep -rlE '#[[:space:]]*include[[:space:]]*[<"]SDL' --include='*.cpp' --inclu
   echo "SDL is named outside platform/sdl/"
   status=1
 fi
+# Windows headers only in the Win32 window and file calls (and the tests that stand beside them).
+if grep -rlE '#[[:space:]]*include[[:space:]]*<windows\.h>' --include='*.cpp' --include='*.h' \
+    text catalogue screen model formats menus editors shell app platform 2>/dev/null |
+    grep -vE '^(platform/win32/|formats/win32_)'; then
+  echo "<windows.h> is included outside platform/win32/ and formats/win32_*"
+  status=1
+fi
 exit $status

@@ -73,9 +73,9 @@ int CrashingFileCalls::open(const char* path, int flags, mode_t mode) {
   return descriptor;
 }
 
-int CrashingFileCalls::stat(int descriptor, struct stat* status) {
+int CrashingFileCalls::status(int descriptor, FileStatus& status) {
   next();
-  return crashed() ? (errno = EIO, -1) : host_.stat(descriptor, status);
+  return crashed() ? (errno = EIO, -1) : host_.status(descriptor, status);
 }
 
 ssize_t CrashingFileCalls::pread(int descriptor, void* bytes, std::size_t count, off_t offset) {

@@ -33,7 +33,7 @@ class CrashingFileCalls final : public FileCalls {
       : crashAt_(crashAt), host_(host) {}
 
   int open(const char* path, int flags, mode_t mode) override;
-  int stat(int descriptor, struct stat* status) override;
+  int status(int descriptor, FileStatus& status) override;
   ssize_t pread(int descriptor, void* bytes, std::size_t count, off_t offset) override;
   ssize_t pwrite(int descriptor, const void* bytes, std::size_t count, off_t offset) override;
   int allocate(int descriptor, off_t length) override;
@@ -42,6 +42,7 @@ class CrashingFileCalls final : public FileCalls {
   int lock(int descriptor) override;
   int unlink(const char* path) override;
   int close(int descriptor) override;
+  bool isFolder(const char* path) override { return host_.isFolder(path); }
 
   bool crashed() const { return made_ >= crashAt_; }
   // Ends the process: closes what it left open, and rewrites the files it touched as they would

@@ -30,8 +30,8 @@ int FaultyFileCalls::open(const char* path, int flags, mode_t mode) {
   return next() == Fault::error ? -1 : host_.open(path, flags, mode);
 }
 
-int FaultyFileCalls::stat(int descriptor, struct stat* status) {
-  return next() == Fault::error ? -1 : host_.stat(descriptor, status);
+int FaultyFileCalls::status(int descriptor, FileStatus& status) {
+  return next() == Fault::error ? -1 : host_.status(descriptor, status);
 }
 
 ssize_t FaultyFileCalls::pread(int descriptor, void* bytes, std::size_t count, off_t offset) {

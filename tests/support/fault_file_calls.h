@@ -40,7 +40,7 @@ class FaultyFileCalls final : public FileCalls {
       : plan_(plan), host_(host) {}
 
   int open(const char* path, int flags, mode_t mode) override;
-  int stat(int descriptor, struct stat* status) override;
+  int status(int descriptor, FileStatus& status) override;
   ssize_t pread(int descriptor, void* bytes, std::size_t count, off_t offset) override;
   ssize_t pwrite(int descriptor, const void* bytes, std::size_t count, off_t offset) override;
   int allocate(int descriptor, off_t length) override;
@@ -49,6 +49,8 @@ class FaultyFileCalls final : public FileCalls {
   int lock(int descriptor) override;
   int unlink(const char* path) override;
   int close(int descriptor) override;
+  // Not counted, as the plan's calls are: they change nothing and never fail a save by themselves.
+  bool isFolder(const char* path) override { return host_.isFolder(path); }
 
  private:
   enum class Fault { none, error, shortWrite };

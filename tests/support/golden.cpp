@@ -1,9 +1,12 @@
 #include "support/golden.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdio>
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -16,38 +19,22 @@ namespace {
 
 // Reads an 8-bit RGB PNG into 0x00RRGGBB pixels; false when it cannot.
 bool readPng(const std::string& path, RgbImage& image) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) {
+  constexpr int kRgbBytes = 3;
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  const std::unique_ptr<stbi_uc, void (*)(void*)> rgb(
+      stbi_load(path.c_str(), &width, &height, &channels, kRgbBytes), stbi_image_free);
+  if (!rgb || channels != kRgbBytes) {
     return false;
   }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return false;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  for (std::size_t index = 0; index < image.pixels.size(); ++index) {
+    const stbi_uc* pixel = rgb.get() + index * kRgbBytes;
+    image.pixels[index] = (pixel[0] << 16) | (pixel[1] << 8) | pixel[2];
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB || png_get_bit_depth(png, info) != 8) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  image.width = static_cast<int>(png_get_image_width(png, info));
-  image.height = static_cast<int>(png_get_image_height(png, info));
-  image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
-  std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
-  for (int y = 0; y < image.height; ++y) {
-    png_read_row(png, row.data(), nullptr);
-    for (int x = 0; x < image.width; ++x) {
-      image.pixels[static_cast<std::size_t>(y) * image.width + x] =
-          (row[x * 3] << 16) | (row[x * 3 + 1] << 8) | row[x * 3 + 2];
-    }
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
 

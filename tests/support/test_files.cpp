@@ -1,65 +1,42 @@
 #include "support/test_files.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <sstream>
-
-extern char** environ;
 
 namespace tarn::testing {
 
-ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
-  TemporaryFolder folder;
-  const std::string errorPath = folder.path("stderr");
-  const std::string outputPath = folder.path("stdout");
-  std::vector<std::string> all{TARN_EXECUTABLE};
-  all.insert(all.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : all) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t child = 0;
-  ExecutableRun run;
-  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int waitStatus = 0;
-    waitpid(child, &waitStatus, 0);
-    run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  auto contents = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
-  run.standardError = contents(errorPath);
-  run.standardOutput = contents(outputPath);
-  return run;
-}
-
+// A name no other folder has yet, made the way mkdtemp does, which Windows lacks: creating the
+// folder is what claims the name.
 TemporaryFolder::TemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tarn-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "cannot make a temporary folder";
+#ifdef _WIN32
+  // As many characters as /tmp on a POSIX host, so that the screens that show a path in the
+  // folder wrap it at the same place on both.
+  const std::filesystem::path temporary = "C:/t";
+  std::error_code ignored;
+  std::filesystem::create_directories(temporary, ignored);
+#else
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+#endif
+  constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "tarn-test-XXXXXX";  // as long as mkdtemp's: screens show the paths
+    for (std::size_t at = 10; at < name.size(); ++at) {
+      name[at] = kLetters[entropy() % kLetters.size()];
+    }
+    const std::filesystem::path candidate = temporary / name;
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      root_ = candidate.generic_string();
+      return;
+    }
   }
-  root_ = pattern;
+  ADD_FAILURE() << "cannot make a temporary folder";
 }
 
 TemporaryFolder::~TemporaryFolder() {

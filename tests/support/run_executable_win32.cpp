@@ -1,0 +1,90 @@
+// runExecutable on Windows: CreateProcessW with one command line, quoted as the C runtime splits
+// it, standard error into a file and standard output into NUL.
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/test_files.h"
+
+namespace tarn::testing {
+namespace {
+
+std::wstring wide(const std::string& utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), length);
+  text.pop_back();
+  return text;
+}
+
+// One argument in quotes: a quote is escaped with a backslash, and the backslashes before a quote
+// or before the closing quote are doubled.
+void appendQuoted(std::wstring& line, const std::wstring& argument) {
+  line += L'"';
+  std::size_t backslashes = 0;
+  for (const wchar_t character : argument) {
+    if (character == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    line.append(character == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    line += character;
+  }
+  line.append(backslashes * 2, L'\\');
+  line += L'"';
+}
+
+HANDLE inheritable(const std::wstring& path, DWORD access, DWORD creation) {
+  SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
+  return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &security, creation,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
+  TemporaryFolder folder;
+  const std::string errorPath = folder.path("stderr");
+  const std::string outputPath = folder.path("stdout");
+  std::wstring line;
+  appendQuoted(line, wide(TARN_EXECUTABLE));
+  for (const std::string& argument : arguments) {
+    line += L' ';
+    appendQuoted(line, wide(argument));
+  }
+  ExecutableRun run;
+  const HANDLE error = inheritable(wide(errorPath), GENERIC_WRITE, CREATE_ALWAYS);
+  const HANDLE output = inheritable(wide(outputPath), GENERIC_WRITE, CREATE_ALWAYS);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = output;
+  startup.hStdError = error;
+  PROCESS_INFORMATION process{};
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                     &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    if (GetExitCodeProcess(process.hProcess, &status)) {
+      run.status = static_cast<int>(status);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(output);
+  CloseHandle(error);
+  auto contents = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  run.standardError = contents(errorPath);
+  run.standardOutput = contents(outputPath);
+  return run;
+}
+
+}  // namespace tarn::testing
