@@ -1,49 +1,66 @@
 #include "app/key_script_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-namespace tarn {
+#include "formats/file_calls.h"
 
+namespace tarn {
+namespace {
+
+std::string tooLarge(const std::string& path) {
+  return "the key script " + path + " is larger than " + std::to_string(kMostKeyScriptBytes >> 20) +
+         " MiB";
+}
+
+std::string notRegular(const std::string& path) {
+  return "the key script " + path + " is not a regular file";
+}
+
+std::string unreadable(const std::string& path) {
+  return std::string("cannot read the key script ") + path + " (" + std::strerror(errno) + ")";
+}
+
+}  // namespace
+
+// Through the host's file calls, which open without waiting: a FIFO or a device must not hang
+// the start.
 std::string readKeyScriptFile(const std::string& path, std::string& text) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  FileCalls& calls = hostFileCalls();
+  const int descriptor = calls.open(path.c_str(), O_RDONLY, 0);
   if (descriptor < 0) {
-    return std::string("cannot read the key script ") + path + " (" + std::strerror(errno) + ")";
+    return errno == EISDIR ? notRegular(path) : unreadable(path);  // Windows opens no folder
   }
   std::string error;
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    error = "the key script " + path + " is not a regular file";
-  } else if (static_cast<std::size_t>(status.st_size) > kMostKeyScriptBytes) {
-    error = "the key script " + path + " is larger than " +
-            std::to_string(kMostKeyScriptBytes >> 20) + " MiB";
+  FileStatus status;
+  if (calls.status(descriptor, status) != 0 || !status.regular) {
+    error = notRegular(path);
+  } else if (static_cast<std::size_t>(status.length) > kMostKeyScriptBytes) {
+    error = tooLarge(path);
   } else {
-    // One byte more than the bound shows a file that grew since the fstat.
+    // One byte more than the bound shows a file that grew since the status was taken.
     text.resize(kMostKeyScriptBytes + 1);
     std::size_t done = 0;
     while (done < text.size()) {
-      const ssize_t count = ::read(descriptor, text.data() + done, text.size() - done);
+      const ssize_t count =
+          calls.pread(descriptor, text.data() + done, text.size() - done, static_cast<off_t>(done));
       if (count > 0) {
         done += static_cast<std::size_t>(count);
       } else if (count == 0) {
         break;
       } else if (errno != EINTR) {
-        error =
-            std::string("cannot read the key script ") + path + " (" + std::strerror(errno) + ")";
+        error = unreadable(path);
         break;
       }
     }
     text.resize(done);
     if (error.empty() && done > kMostKeyScriptBytes) {
-      error = "the key script " + path + " is larger than " +
-              std::to_string(kMostKeyScriptBytes >> 20) + " MiB";
+      error = tooLarge(path);
     }
   }
-  ::close(descriptor);
+  calls.close(descriptor);
   return error;
 }
 

@@ -17,6 +17,9 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/png_writer.h"
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
 #include "platform/win32/win32_backend.h"
 #endif
 #include "screen/frame_text.h"
@@ -60,6 +63,11 @@ bool writeOutputs(const tarn::CommandLine& options, const tarn::Frame& frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // What the batch commands print is the same bytes as on other hosts: no CR before each LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   const tarn::ParsedCommandLine parsed = tarn::parseCommandLine(argc, argv);
   if (!parsed.error.empty()) {
     return usageError(parsed.error + " (tarn --help shows the options)");

@@ -7,11 +7,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <limits>
-#include <string>
 
 #include "formats/file_calls.h"
 
@@ -61,21 +61,28 @@ int failWithLastError() {
   return -1;
 }
 
-// UTF-8 to the UTF-16 that Windows names files in; false for malformed UTF-8.
-bool widePath(const char* path, std::wstring& wide) {
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+// A path in the UTF-16 that Windows names files in, held without the heap: a save makes file
+// calls after its first write too, and they must fail like system calls, never throw.
+struct WidePath {
+  std::array<wchar_t, 4096> chars{};  // far beyond any save state's path
+  const wchar_t* c_str() const { return chars.data(); }
+};
+
+// False, with errno set, for malformed UTF-8 (ENOENT: no file has that name) or a path too long.
+bool widePath(const char* path, WidePath& wide) {
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide.chars.data(),
+                                         static_cast<int>(wide.chars.size()));
   if (length <= 0) {
+    errno = GetLastError() == ERROR_INSUFFICIENT_BUFFER ? ENAMETOOLONG : ENOENT;
     return false;
   }
-  wide.resize(static_cast<std::size_t>(length));
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide.data(), length);
-  wide.pop_back();  // the terminating zero, which c_str() gives back
   return true;
 }
 
 // Windows reports a missing drive as a missing path; the editor says "Device unavailable".
-bool namesMissingDrive(const std::wstring& path) {
-  if (path.size() < 2 || path[1] != L':') {
+bool namesMissingDrive(const WidePath& wide) {
+  const wchar_t* path = wide.c_str();
+  if (path[0] == L'\0' || path[1] != L':') {
     return false;
   }
   const wchar_t root[] = {path[0], L':', L'\\', L'\0'};
@@ -134,9 +141,8 @@ class Win32FileCalls final : public FileCalls {
   // Others may read, write, rename and delete the file while tarn has it open: an emulator
   // keeps its state file open, and tarn must neither be refused by it nor lock it out.
   int open(const char* path, int flags, mode_t /*mode*/) override {
-    std::wstring wide;
+    WidePath wide;
     if (!widePath(path, wide)) {
-      errno = ENOENT;
       return -1;
     }
     if (namesMissingDrive(wide)) {
@@ -150,7 +156,14 @@ class Win32FileCalls final : public FileCalls {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, creationOf(flags), attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-      return failWithLastError();
+      const DWORD error = GetLastError();
+      const DWORD found = GetFileAttributesW(wide.c_str());
+      // Windows refuses a folder opened as a file as an access denied; POSIX says what it is.
+      errno = error == ERROR_ACCESS_DENIED && found != INVALID_FILE_ATTRIBUTES &&
+                      (found & FILE_ATTRIBUTE_DIRECTORY) != 0
+                  ? EISDIR
+                  : errnoFromWin32(error);
+      return -1;
     }
     const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
     if (descriptor < 0) {
@@ -239,7 +252,7 @@ class Win32FileCalls final : public FileCalls {
   }
 
   bool isFolder(const char* path) override {
-    std::wstring wide;
+    WidePath wide;
     if (!widePath(path, wide)) {
       return false;
     }
@@ -248,9 +261,8 @@ class Win32FileCalls final : public FileCalls {
   }
 
   int unlink(const char* path) override {
-    std::wstring wide;
+    WidePath wide;
     if (!widePath(path, wide)) {
-      errno = ENOENT;
       return -1;
     }
     return DeleteFileW(wide.c_str()) ? 0 : failWithLastError();

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "support/test_files.h"
 
 namespace tarn {
@@ -15,8 +18,6 @@ TEST(KeyScriptFile, OnlyASmallRegularFileIsRead) {
   testing::writeBytes(script, {'1', '2'});
   const std::string big = folder.path("big.txt");
   testing::writeBytes(big, std::vector<std::uint8_t>(kMostKeyScriptBytes + 1, 'x'));
-  const std::string fifo = folder.path("fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string text;
   EXPECT_EQ(readKeyScriptFile(script, text), "");
   EXPECT_EQ(text, "12");
@@ -24,10 +25,17 @@ TEST(KeyScriptFile, OnlyASmallRegularFileIsRead) {
     std::string path;
     std::string error;
   };
-  for (const Case& refused :
-       {Case{folder.root(), "is not a regular file"}, Case{fifo, "is not a regular file"},
-        Case{"/dev/full", "is not a regular file"}, Case{big, "is larger than 4 MiB"},
-        Case{folder.path("missing"), "cannot read the key script"}}) {
+  std::vector<Case> refused = {{folder.root(), "is not a regular file"},
+                               {big, "is larger than 4 MiB"},
+                               {folder.path("missing"), "cannot read the key script"}};
+#ifndef _WIN32
+  // A FIFO and a device, which an open that waited would hang on.
+  const std::string fifo = folder.path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  refused.push_back({fifo, "is not a regular file"});
+  refused.push_back({"/dev/full", "is not a regular file"});
+#endif
+  for (const Case& refused : refused) {
     EXPECT_NE(readKeyScriptFile(refused.path, text).find(refused.error), std::string::npos)
         << refused.path;
   }

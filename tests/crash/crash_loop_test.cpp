@@ -38,8 +38,14 @@ void* operator new(std::size_t size) {
   }
   throw std::bad_alloc();
 }
+// The replacement delete frees what the replacement new took from malloc; mingw's g++ 12 cannot
+// see that they pair and warns of a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace tarn {
 namespace {

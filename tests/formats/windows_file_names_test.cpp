@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "formats/file_access.h"
+#include "formats/load_save_state.h"
+#include "formats/write_save_state.h"
 
 namespace tarn {
 namespace {
@@ -73,10 +75,10 @@ TEST(WindowsFileNames, ADriveThatIsNotThereIsDeviceUnavailable) {
     --letter;
   }
   ASSERT_GT(letter, 'C') << "every drive letter is taken";
-  std::vector<std::uint8_t> bytes;
-  const std::string path = std::string(1, letter) + ":\\game.st1";
-  EXPECT_EQ(readWholeFile(path, 8192, bytes), FileError::deviceUnavailable) << path;
-  EXPECT_EQ(rewriteWholeFile(path, bytes), FileError::deviceUnavailable) << path;
+  SaveStateModel model;
+  model.path = std::string(1, letter) + ":\\game.st1";
+  EXPECT_EQ(readSaveStateFile(model, model.path), FileError::deviceUnavailable) << model.path;
+  EXPECT_EQ(writeSaveStateFile(model), FileError::deviceUnavailable) << model.path;
 }
 #endif
 

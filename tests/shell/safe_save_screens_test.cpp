@@ -8,6 +8,7 @@
 #include <optional>
 #include <variant>
 
+#include "formats/file_calls.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "shell/key_script.h"
@@ -22,11 +23,13 @@ namespace {
 // From the main menu: gold to 777, back to the main menu.
 const std::string kEditGold = "21777{Enter} 5";
 
+// Another program's write, through the host's file calls.
 void writeGoldBytes(const std::string& path, std::uint8_t low) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY);
+  FileCalls& calls = hostFileCalls();
+  const int descriptor = calls.open(path.c_str(), O_WRONLY, 0);
   const std::uint8_t gold[3] = {low, 0x02, 0x00};
-  ASSERT_EQ(::pwrite(descriptor, gold, 3, 0x1C), 3);
-  ::close(descriptor);
+  ASSERT_EQ(calls.pwrite(descriptor, gold, 3, 0x1C), 3);
+  calls.close(descriptor);
 }
 
 TEST(ChangedOnDisk, TheSaveAsksAndNKeepsTheOtherProgramsBytes) {
@@ -88,13 +91,12 @@ TEST(SaveErrors, AnotherRunsLockIsPermissionDeniedAndABadNameIsRefused) {
   const ProgramRun locked =
       runEditorWithSteps({{nullptr, file.load() + kEditGold},
                           {[&] {
-                             holder = ::open(file.path.c_str(), O_RDWR);
-                             struct flock whole {};
-                             whole.l_type = F_WRLCK;
-                             ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &whole), 0);
+                             // Another run's lock, taken as tarn takes its own.
+                             holder = hostFileCalls().open(file.path.c_str(), O_RDWR, 0);
+                             ASSERT_EQ(hostFileCalls().lock(holder), 0);
                            },
                            "3"}});
-  ::close(holder);
+  hostFileCalls().close(holder);
   EXPECT_EQ(locked.row(13), "            Permission denied");
   EXPECT_TRUE(readBytes(file.path) == file.original);
 
