@@ -47,9 +47,9 @@ run() {
 }
 
 status=0
-compare() {
+compare() {  # WHAT LINUX WINDOWS [may-be-empty]
   local what=$1 linux=$2 windows=$3
-  if [[ ! -s $linux ]] || ! cmp -s "$linux" "$windows"; then
+  if [[ ! -e $linux || (! -s $linux && -z ${4:-}) ]] || ! cmp -s "$linux" "$windows"; then
     echo "differs: $what ($linux, $windows)"
     status=1
   fi
@@ -64,8 +64,34 @@ for entry in "${screens[@]}" "whole_session|$session"; do
     compare "$name $file" "$work/linux/$name/$file" "$work/windows/$name/$file"
   done
 done
+# The batch commands on the demo and on an emulator's state: the same output, the same files.
+batch() {  # FOLDER BUILD...: show, set, show again of both files in FOLDER
+  local folder=$1
+  shift
+  mkdir -p "$folder"
+  cp "$source_dir/$demo" "$folder/demo.st1"
+  cp "$source_dir/tests/fixtures/states/fceux_slot.fc0" "$folder/state.fc0"
+  (cd "$folder" && for file in demo.st1 state.fc0; do
+    "$@" show "$file" --json >"$file.before.json" 2>&1 || true
+    "$@" show "$file" >"$file.before.txt" 2>&1 || true
+    "$@" set "$file" gold=4242 party.3.weapon.sword.level=99 inventory.5="long sword" \
+      >"$file.set.out" 2>&1 || true
+    "$@" set "$file" gold=0 >"$file.refused.out" 2>&1 || true
+    "$@" show "$file" --json >"$file.after.json" 2>&1 || true
+  done)
+}
+batch "$work/linux/batch" "$linux_tarn"
+batch "$work/windows/batch" "$wine" "$windows_tarn"
+for file in demo.st1 state.fc0; do
+  for output in "$file" "$file.bak" "$file.before.json" "$file.before.txt" "$file.set.out" \
+    "$file.refused.out" "$file.after.json"; do
+    compare "batch $output" "$work/linux/batch/$output" "$work/windows/batch/$output" \
+      may-be-empty
+  done
+done
+
 if ! cmp -s "$source_dir/$demo" "$work/linux/whole_session/$demo"; then
-  echo "same: ${#screens[@]} screens and the saved session"
+  echo "same: ${#screens[@]} screens, the saved session, and show and set on the demo and an FCEUX state"
 else
   echo "the session saved nothing: its key script no longer reaches the save"
   status=1
