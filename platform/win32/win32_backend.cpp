@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/win32/win32_keys.h"
@@ -18,8 +20,7 @@ namespace tarn {
 namespace {
 
 constexpr wchar_t kClassName[] = L"tarn";
-constexpr DWORD kIdleWaitMs = 16;  // about a frame, as the SDL window waits
-constexpr DWORD kBeepHz = 800;     // the SDL window's tone
+constexpr DWORD kBeepHz = 800;  // the SDL window's tone
 constexpr DWORD kBeepMs = 150;
 
 static_assert(win32::kKeyDown == WM_KEYDOWN && win32::kKeyUp == WM_KEYUP &&
@@ -109,8 +110,9 @@ class Win32Backend : public Backend {
   }
 
   void collectKeys(std::deque<KeyPress>& buffer, bool mayWait) override {
+    // Nothing on the screen changes without a message: an idle window waits for the next one.
     if (mayWait && !closed_ && GetQueueStatus(QS_ALLINPUT) == 0) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, kIdleWaitMs, QS_ALLINPUT);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
     }
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -129,6 +131,17 @@ class Win32Backend : public Backend {
 
   bool closed() const override { return closed_; }
 
+  void keepOpen() override { closed_ = false; }
+
+  void setTitle(std::string_view title) override {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, title.data(), static_cast<int>(title.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, title.data(), static_cast<int>(title.size()), wide.data(),
+                        length);
+    SetWindowTextW(window_, wide.c_str());
+  }
+
   bool hasKeyboard() const override { return true; }
 
  private:
@@ -143,7 +156,9 @@ class Win32Backend : public Backend {
     }
     switch (message) {
       case WM_CLOSE:
-        self->closed_ = true;  // the program ends as after "(4) Quit"; the window goes with it
+        // The program asks first when edits are unsaved, then ends as after "(4) Quit", or goes
+        // on (keepOpen); the window goes only with the program.
+        self->closed_ = true;
         return 0;
       case WM_ERASEBKGND:
         return 1;  // WM_PAINT draws the bars and the picture without a flicker of white
