@@ -3,9 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "support/test_files.h"
 
 extern char** environ;
@@ -38,14 +35,10 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
     run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
   }
   posix_spawn_file_actions_destroy(&actions);
-  auto contents = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
-  run.standardError = contents(errorPath);
-  run.standardOutput = contents(outputPath);
+  const std::vector<std::uint8_t> error = readBytes(errorPath);
+  const std::vector<std::uint8_t> output = readBytes(outputPath);
+  run.standardError.assign(error.begin(), error.end());
+  run.standardOutput.assign(output.begin(), output.end());
   return run;
 }
 

@@ -2,9 +2,6 @@
 // it, standard error into a file and standard output into NUL.
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "support/test_files.h"
 
 namespace tarn::testing {
@@ -76,14 +73,10 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
   }
   CloseHandle(output);
   CloseHandle(error);
-  auto contents = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
-  run.standardError = contents(errorPath);
-  run.standardOutput = contents(outputPath);
+  const std::vector<std::uint8_t> error = readBytes(errorPath);
+  const std::vector<std::uint8_t> output = readBytes(outputPath);
+  run.standardError.assign(error.begin(), error.end());
+  run.standardOutput.assign(output.begin(), output.end());
   return run;
 }
 
