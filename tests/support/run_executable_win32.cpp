@@ -73,10 +73,10 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
   }
   CloseHandle(output);
   CloseHandle(error);
-  const std::vector<std::uint8_t> error = readBytes(errorPath);
-  const std::vector<std::uint8_t> output = readBytes(outputPath);
-  run.standardError.assign(error.begin(), error.end());
-  run.standardOutput.assign(output.begin(), output.end());
+  const std::vector<std::uint8_t> errorBytes = readBytes(errorPath);
+  const std::vector<std::uint8_t> outputBytes = readBytes(outputPath);
+  run.standardError.assign(errorBytes.begin(), errorBytes.end());
+  run.standardOutput.assign(outputBytes.begin(), outputBytes.end());
   return run;
 }
 
