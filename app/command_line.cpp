@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "text/cp437.h"
+
 namespace tarn {
 namespace {
 
@@ -86,7 +88,12 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
       parsed.error = "unknown option " + std::string(argument) + " for " +
                      (options.command == Command::show ? "show" : "set");
     } else if (!options.saveStatePath) {
-      options.saveStatePath = std::string(argument);
+      // The editor holds a file's name as typed, in code page 437, as its screens show it.
+      options.saveStatePath = cp437FromUtf8(argument);
+      if (!options.saveStatePath) {
+        parsed.error = "the path " + std::string(argument) +
+                       " holds a character that the PC's code page 437 cannot show";
+      }
     } else if (options.command == Command::set) {
       options.assignments.emplace_back(argument);
     } else {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/key_script_file.h"
@@ -20,6 +22,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include "platform/win32/win32_arguments.h"
 #include "platform/win32/win32_backend.h"
 #endif
 #include "screen/frame_text.h"
@@ -67,6 +70,15 @@ int main(int argc, char** argv) {
   // What the batch commands print is the same bytes as on other hosts: no CR before each LF.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  // Windows hands main() its arguments in the ANSI code page; the wide command line has every
+  // character of a path, which the rest of the program takes in UTF-8 as on other hosts.
+  const std::vector<std::string> arguments = tarn::commandLineArguments();
+  std::vector<char*> pointers;
+  for (const std::string& argument : arguments) {
+    pointers.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argc = static_cast<int>(pointers.size());
+  argv = pointers.data();
 #endif
   const tarn::ParsedCommandLine parsed = tarn::parseCommandLine(argc, argv);
   if (!parsed.error.empty()) {

@@ -8,6 +8,7 @@
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
 #include "model/field_values.h"
+#include "text/cp437.h"
 
 namespace tarn {
 namespace {
@@ -26,7 +27,7 @@ std::string formatName(const SaveStateModel& model) {
 int runShow(const std::string& path, bool json, std::ostream& out, std::ostream& errors) {
   auto model = std::make_unique<SaveStateModel>();
   if (const FileError error = readSaveStateFile(*model, path); error != FileError::none) {
-    return refused(errors, path + ": " + std::string(errorText(error)));
+    return refused(errors, utf8FromCp437(path) + ": " + std::string(errorText(error)));
   }
   const ItemCatalogue catalogue = fillItemCatalogue();
   if (json) {
@@ -49,7 +50,7 @@ int runSet(const std::string& path, std::span<const std::string> texts, const Se
   FileRecord record;
   if (const FileError error = loadSaveStateFile(*model, record, path).error;
       error != FileError::none) {
-    return refused(errors, path + ": " + std::string(errorText(error)));
+    return refused(errors, utf8FromCp437(path) + ": " + std::string(errorText(error)));
   }
   for (const Assignment& assignment : assignments) {
     setStoredValue(*model, assignment.field, assignment.stored);
@@ -59,7 +60,7 @@ int runSet(const std::string& path, std::span<const std::string> texts, const Se
   const SaveChoices choices{.keepBackup = options.backup, .saveChangedFile = [] { return false; }};
   if (const FileError error = saveSaveStateFile(*model, record, choices);
       error != FileError::none) {
-    return refused(errors, path + ": " + std::string(errorText(error)));
+    return refused(errors, utf8FromCp437(path) + ": " + std::string(errorText(error)));
   }
   return kBatchDone;
 }

@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "text/cp437.h"
-#include "text/utf8.h"
 
 namespace tarn::fileio {
 namespace {
@@ -71,18 +70,7 @@ FileError missingFileError(FileCalls& calls, const std::string& path) {
   return calls.isFolder(folderOf(path).c_str()) ? FileError::fileNotFound : FileError::pathNotFound;
 }
 
-std::string hostPath(std::string_view typed) {
-  std::string path;
-  for (const char character : typed) {
-    const auto code = static_cast<std::uint8_t>(character);
-    if (code < 0x80) {
-      path += character;
-    } else {
-      appendUtf8(path, kCp437ToUnicode[code]);
-    }
-  }
-  return path;
-}
+std::string hostPath(std::string_view typed) { return utf8FromCp437(typed); }
 
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');

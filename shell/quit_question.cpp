@@ -2,7 +2,6 @@
 
 #include "menus/menus.h"
 #include "text/cp437.h"
-#include "text/utf8.h"
 
 namespace tarn {
 namespace {
@@ -42,11 +41,9 @@ std::string windowTitle(const Session& session) {
     return title;
   }
   const std::string& path = session.model.path;
-  const std::size_t slash = path.find_last_of('/');
-  title += " - ";
-  for (const char character : path.substr(slash == std::string::npos ? 0 : slash + 1)) {
-    appendUtf8(title, kCp437ToUnicode[static_cast<std::uint8_t>(character)]);
-  }
+  // The file's own name, after the last folder separator of either kind of host.
+  const std::size_t slash = path.find_last_of("/\\");
+  title += " - " + utf8FromCp437(path.substr(slash == std::string::npos ? 0 : slash + 1));
   if (session.hasUnsavedEdits()) {
     title += " *";
   }

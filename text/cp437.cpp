@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "text/utf8.h"
+
 namespace tarn {
 
 // clang-format off
@@ -68,6 +70,37 @@ std::optional<std::uint8_t> cp437FromUnicode(char32_t character) {
     return std::nullopt;
   }
   return found->second;
+}
+
+std::optional<std::string> cp437FromUtf8(std::string_view text) {
+  std::string typed;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::optional<char32_t> character = decodeUtf8(text, at);
+    if (!character) {
+      return std::nullopt;
+    }
+    // ASCII, control characters included, stands for itself, as it does when typed.
+    const std::optional<std::uint8_t> code =
+        *character < 0x80 ? static_cast<std::uint8_t>(*character) : cp437FromUnicode(*character);
+    if (!code) {
+      return std::nullopt;
+    }
+    typed += static_cast<char>(*code);
+  }
+  return typed;
+}
+
+std::string utf8FromCp437(std::string_view text) {
+  std::string host;
+  for (const char character : text) {
+    const auto code = static_cast<std::uint8_t>(character);
+    if (code < 0x80) {
+      host += character;
+    } else {
+      appendUtf8(host, kCp437ToUnicode[code]);
+    }
+  }
+  return host;
 }
 
 }  // namespace tarn

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <vector>
 
 #include "support/test_files.h"
 
@@ -13,15 +13,13 @@ namespace {
 std::string writeFile(const TemporaryFolder& folder, const std::string& name,
                       const std::string& contents) {
   const std::string path = folder.path(name);
-  std::ofstream(path, std::ios::binary) << contents;
+  writeBytes(path, {contents.begin(), contents.end()});
   return path;
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  const std::vector<std::uint8_t> bytes = readBytes(path);
+  return {bytes.begin(), bytes.end()};
 }
 
 // Width and height from a PNG's header chunk.
@@ -145,6 +143,31 @@ TEST(CommandLine, ASaveStateNamedOnTheCommandLineIsLoadedBeforeTheMainMenu) {
       EXPECT_NE(text.find(line), std::string::npos) << run.keys << ": " << line << text;
     }
   }
+}
+
+// A path on the command line is the host's UTF-8; the editor shows and opens the same file.
+TEST(CommandLine, APathWithCharactersBeyondAsciiNamesTheSameFile) {
+  TemporaryFolder folder;
+  const std::string demo = writeFile(folder, "caf\u00e9 \u00c6.st1",
+                                     readFile(std::string(TARN_SOURCE_DIR) + "/samples/demo.st1"));
+  const std::string keys = writeFile(folder, "keys", "{Enter}");
+  const ExecutableRun edited =
+      runExecutable({"--headless", "--keys", keys, demo, "--text", folder.path("out")});
+  EXPECT_EQ(edited.status, 3) << edited.standardError;
+  const std::string text = readFile(folder.path("out"));
+  EXPECT_NE(text.find("  " + demo + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("File loaded.\n"), std::string::npos) << text;
+
+  EXPECT_EQ(runExecutable({"set", demo, "gold=4321"}).status, 0);
+  const ExecutableRun shown = runExecutable({"show", demo, "--json"});
+  EXPECT_EQ(shown.status, 0) << shown.standardError;
+  EXPECT_NE(shown.standardOutput.find("\"gold\": 4321"), std::string::npos);
+
+  // A character that the PC cannot show cannot be typed either: refused as bad usage.
+  const ExecutableRun refused = runExecutable({"show", folder.path("\u65e5\u672c.st1")});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.standardError.find("code page 437"), std::string::npos)
+      << refused.standardError;
 }
 
 TEST(CommandLine, AWindowWithoutADisplayNamesTheHeadlessOption) {

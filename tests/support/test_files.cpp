@@ -48,13 +48,22 @@ std::string TemporaryFolder::path(std::string_view name) const {
   return root_ + "/" + std::string(name);
 }
 
+namespace {
+
+// A UTF-8 path as the host's file streams take it: UTF-16 on Windows.
+std::filesystem::path streamPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(streamPath(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(streamPath(path), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   EXPECT_TRUE(out.flush()) << "cannot write " << path;
