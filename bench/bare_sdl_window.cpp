@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "platform/sdl/present_trace.h"
+#include "platform/window/present_trace.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sdl/present_trace.h"
 #include "platform/sdl/sdl_beep.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/window/present_trace.h"
 #include "screen/render.h"
 
 namespace tarn {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/win32/win32_keys.h"
+#include "platform/window/present_trace.h"
 #include "platform/window/window_picture.h"
 #include "screen/render.h"
 
@@ -117,6 +118,9 @@ class Win32Backend : public Backend {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
+      if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+        trace_.keyArrived();
+      }
       if (isKeyMessage(message.message) &&
           keys_.translate({message.message, static_cast<std::uint64_t>(message.wParam),
                            static_cast<std::int64_t>(message.lParam)},
@@ -243,6 +247,7 @@ class Win32Backend : public Backend {
       FillRect(target, &picture, black);
     }
     EndPaint(window_, &paint);
+    trace_.presented();
   }
 
   HWND window_ = nullptr;
@@ -252,6 +257,7 @@ class Win32Backend : public Backend {
   int sectionWidth_ = 0;
   int sectionHeight_ = 0;
   Win32KeyTranslator keys_;
+  PresentTrace trace_;
   RgbImage picture_;  // the last frame presented, at its native size
   RgbImage next_;     // the frame before it, into which the next one is rendered and compared
   bool closed_ = false;

@@ -69,9 +69,14 @@ TEST(WindowsFileNames, DeviceUnavailableHasItsText) {
 
 #ifdef _WIN32
 TEST(WindowsFileNames, ADriveThatIsNotThereIsDeviceUnavailable) {
-  const DWORD drives = GetLogicalDrives();
+  // A letter with no root folder at all: one the logical-drive mask leaves out may still be
+  // mapped (Wine maps Z: to /).
   char letter = 'Z';
-  while (letter > 'C' && (drives & (1u << (letter - 'A'))) != 0) {
+  while (letter > 'C') {
+    const char root[] = {letter, ':', '\\', '\0'};
+    if (GetDriveTypeA(root) == DRIVE_NO_ROOT_DIR) {
+      break;
+    }
     --letter;
   }
   ASSERT_GT(letter, 'C') << "every drive letter is taken";

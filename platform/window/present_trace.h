@@ -1,20 +1,19 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tarn {
 
 // With TARN_TRACE_PRESENTS=FILE set, a window writes one line to FILE for every key event it
 // takes in and every picture it shows: "key NS" or "present NS", NS on the monotonic clock in
 // nanoseconds. scripts/window_cost.sh reads start-up and key latency from it. Unset, nothing is
-// opened or written.
+// opened or written. Both windows, SDL and Win32, keep one.
 class PresentTrace {
  public:
   PresentTrace() {
-    if (const char* path = SDL_getenv("TARN_TRACE_PRESENTS")) {
+    if (const char* path = std::getenv("TARN_TRACE_PRESENTS")) {
       file_ = std::fopen(path, "w");
     }
   }
