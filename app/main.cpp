@@ -24,6 +24,7 @@
 
 #include "platform/win32/win32_arguments.h"
 #include "platform/win32/win32_backend.h"
+#include "platform/win32/win32_console.h"
 #endif
 #include "screen/frame_text.h"
 #include "screen/program_end.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     backend = std::make_unique<tarn::HeadlessBackend>();
   } else {
 #ifdef _WIN32
+    tarn::releaseOwnConsole();
     const std::string error = tarn::openWin32Window({options.scale, options.fullscreen}, backend);
 #else
     const std::string error = tarn::openWindow(options.scale, options.fullscreen, backend);
