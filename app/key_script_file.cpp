@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "formats/file_calls.h"
+#include "files/file_calls.h"
 
 namespace tarn {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "formats/safe_save.h"
+#include "files/safe_save.h"
 #include "model/save_state_codec.h"
 
 namespace tarn {

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "files/file_access.h"
+#include "files/file_calls.h"
 #include "formats/containers/containers.h"
-#include "formats/file_access.h"
-#include "formats/file_calls.h"
 #include "model/file_record.h"
 #include "model/save_state_model.h"
 

@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
+#include "files/safe_save.h"
 #include "formats/containers/containers.h"
 #include "formats/load_save_state.h"
-#include "formats/safe_save.h"
 #include "model/layout.h"
 #include "model/save_state_codec.h"
 

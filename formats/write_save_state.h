@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "formats/file_access.h"
-#include "formats/file_calls.h"
+#include "files/file_access.h"
+#include "files/file_calls.h"
 #include "model/file_record.h"
 #include "model/save_state_model.h"
 

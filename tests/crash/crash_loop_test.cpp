@@ -12,7 +12,7 @@
 #include <optional>
 #include <sstream>
 
-#include "formats/journal.h"
+#include "files/journal.h"
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
 #include "support/crash_file_calls.h"

@@ -1,6 +1,6 @@
 // The names Windows cannot give a file, refused there as "Bad file name"; the rule is checked on
 // every host, and through the file layer where it applies.
-#include "formats/windows_file_names.h"
+#include "files/windows_file_names.h"
 
 #include <gtest/gtest.h>
 #ifdef _WIN32
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/file_access.h"
+#include "files/file_access.h"
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <variant>
 
-#include "formats/file_calls.h"
+#include "files/file_calls.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "shell/key_script.h"

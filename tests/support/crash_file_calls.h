@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/file_calls.h"
+#include "files/file_calls.h"
 
 namespace tarn::testing {
 

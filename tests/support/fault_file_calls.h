@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "formats/file_calls.h"
+#include "files/file_calls.h"
 
 namespace tarn::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/file_access.h"
+#include "files/file_access.h"
 #include "support/test_files.h"
 
 namespace tarn {

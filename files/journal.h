@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/file_access.h"
-#include "formats/file_calls.h"
-#include "formats/write_plan.h"
+#include "files/file_access.h"
+#include "files/file_calls.h"
+#include "files/write_plan.h"
 
 namespace tarn {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/file_access.h"
-#include "formats/file_calls.h"
-#include "formats/write_plan.h"
+#include "files/file_access.h"
+#include "files/file_calls.h"
+#include "files/write_plan.h"
 
 namespace tarn {
 

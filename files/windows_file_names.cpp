@@ -1,4 +1,4 @@
-#include "formats/windows_file_names.h"
+#include "files/windows_file_names.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "formats/held_signals.h"
+#include "files/held_signals.h"
 
 namespace tarn {
 namespace {

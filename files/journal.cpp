@@ -1,4 +1,4 @@
-#include "formats/journal.h"
+#include "files/journal.h"
 
 #include <fcntl.h>
 #include <zlib.h>
@@ -7,7 +7,7 @@
 #include <array>
 #include <cerrno>
 
-#include "formats/file_io.h"
+#include "files/file_io.h"
 #include "text/little_endian.h"
 
 namespace tarn {

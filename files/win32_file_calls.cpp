@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "formats/file_calls.h"
+#include "files/file_calls.h"
 
 namespace tarn {
 namespace {

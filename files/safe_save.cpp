@@ -1,4 +1,4 @@
-#include "formats/safe_save.h"
+#include "files/safe_save.h"
 
 #include <fcntl.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "formats/file_io.h"
-#include "formats/held_signals.h"
-#include "formats/journal.h"
+#include "files/file_io.h"
+#include "files/held_signals.h"
+#include "files/journal.h"
 
 namespace tarn {
 namespace {

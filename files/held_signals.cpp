@@ -1,4 +1,4 @@
-#include "formats/held_signals.h"
+#include "files/held_signals.h"
 
 #include <signal.h>
 

@@ -2,7 +2,7 @@
 
 // The file layer's own helpers over the FileCalls seam: opens that cannot block, reads and writes
 // that carry on after short counts and interruptions, flushes of files and folders, and the
-// error each errno stands for. Only the files of formats/ use them.
+// error each errno stands for. Only the files of files/ use them.
 
 #include <sys/types.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/file_access.h"
-#include "formats/file_calls.h"
+#include "files/file_access.h"
+#include "files/file_calls.h"
 
 namespace tarn::fileio {
 

@@ -1,9 +1,9 @@
-#include "formats/file_access.h"
+#include "files/file_access.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "formats/windows_file_names.h"
+#include "files/windows_file_names.h"
 
 namespace tarn {
 

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "formats/file_calls.h"
+#include "files/file_calls.h"
 
 namespace tarn {
 namespace {

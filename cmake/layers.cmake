@@ -1,0 +1,38 @@
+# The build's side of the layers (cmake/layers.txt): a library compiles with one include folder
+# of its own, build/layers/FOLDER, which holds links to its own source folder and to those it may
+# see and nothing else, so that an include of a folder above it or beside it is not found.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/layers.txt tarn_layer_lines REGEX "^[a-z0-9_/]+:")
+
+function(tarn_layer target folder)
+  set(seen)
+  foreach(line IN LISTS tarn_layer_lines)
+    if(line MATCHES "^${folder}:(.*)$")
+      separate_arguments(seen UNIX_COMMAND "${CMAKE_MATCH_1}")
+      set(found TRUE)
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "${folder} has no line in cmake/layers.txt")
+  endif()
+  list(APPEND seen ${folder})
+  # Named by what it sees, so that a changed line gets a new folder rather than stale links.
+  string(MD5 digest "${seen}")
+  string(SUBSTRING ${digest} 0 8 digest)
+  set(root ${CMAKE_BINARY_DIR}/layers/${folder}-${digest})
+  foreach(path IN LISTS seen)
+    # A folder inside another seen one comes with it (formats/containers with formats).
+    set(covered FALSE)
+    foreach(other IN LISTS seen)
+      string(FIND "${path}" "${other}/" at)
+      if(at EQUAL 0)
+        set(covered TRUE)
+      endif()
+    endforeach()
+    if(NOT covered AND NOT IS_SYMLINK ${root}/${path})
+      get_filename_component(parent ${root}/${path} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PRIVATE ${root})
+endfunction()
