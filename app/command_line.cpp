@@ -74,7 +74,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
       options.command = Command::version;
       return parsed;
     }
-    if (argument == "--no-backup" && options.command != Command::show) {
+    if (argument == "--live") {
+      if (i + 1 == argc) {
+        parsed.error = "--live needs a value";
+      } else if (options.live = parseLiveTarget(argv[++i], parsed.error); !options.live) {
+        break;
+      }
+    } else if (argument == "--no-backup" && options.command != Command::show) {
       options.noBackup = true;
     } else if (argument == "--json" && options.command == Command::show) {
       options.json = true;
@@ -87,7 +93,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     } else if (isOption(argument)) {
       parsed.error = "unknown option " + std::string(argument) + " for " +
                      (options.command == Command::show ? "show" : "set");
-    } else if (!options.saveStatePath) {
+    } else if (!options.saveStatePath && !(options.live && batch)) {
       // The editor holds a file's name as typed, in code page 437, as its screens show it.
       options.saveStatePath = cp437FromUtf8(argument);
       if (!options.saveStatePath) {
@@ -100,7 +106,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
       parsed.error = "one save state only, not also " + std::string(argument);
     }
   }
-  if (parsed.error.empty() && batch && !options.saveStatePath) {
+  if (parsed.error.empty() && options.live && options.saveStatePath) {
+    parsed.error =
+        "--live edits the running game, not also the file " + utf8FromCp437(*options.saveStatePath);
+  } else if (parsed.error.empty() && batch && !options.saveStatePath && !options.live) {
     parsed.error =
         std::string(options.command == Command::show ? "show" : "set") + " needs a save state";
   } else if (parsed.error.empty() && options.command == Command::set &&

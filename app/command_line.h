@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "live/live_target.h"
+
 namespace tarn {
 
 // What the command line asks for: the editor, one of the batch commands, or a text about tarn.
@@ -21,6 +23,7 @@ struct CommandLine {
   std::optional<std::string> textPath;
   std::optional<std::string> saveStatePath;  // the editor's file to load; show's and set's file
   std::vector<std::string> assignments;      // set's NAME=VALUE
+  std::optional<LiveTarget> live;            // --live: the game running in an emulator is the file
 };
 
 struct ParsedCommandLine {

@@ -94,8 +94,14 @@ int main(int argc, char** argv) {
       std::cout << "tarn " << tarn::kVersion << "\n";
       return 0;
     case tarn::Command::show:
+      if (options.live) {
+        return tarn::runShowLive(*options.live, options.json, std::cout, std::cerr);
+      }
       return tarn::runShow(*options.saveStatePath, options.json, std::cout, std::cerr);
     case tarn::Command::set:
+      if (options.live) {
+        return tarn::runSetLive(*options.live, options.assignments, std::cerr);
+      }
       return tarn::runSet(*options.saveStatePath, options.assignments, {!options.noBackup},
                           std::cerr);
     case tarn::Command::editor:
@@ -131,8 +137,9 @@ int main(int argc, char** argv) {
   }
 
   tarn::Screen screen(*backend, std::move(keys));
-  const int status = tarn::runEditor(
-      screen, {.keepBackup = !options.noBackup, .saveStatePath = options.saveStatePath});
+  const int status = tarn::runEditor(screen, {.keepBackup = !options.noBackup,
+                                              .saveStatePath = options.saveStatePath,
+                                              .live = options.live});
   if (!writeOutputs(options, screen.frame())) {
     return tarn::kExitUsage;
   }

@@ -7,6 +7,7 @@
 #include "cli/show.h"
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
+#include "live/live_game.h"
 #include "model/field_values.h"
 #include "text/cp437.h"
 
@@ -16,6 +17,15 @@ namespace {
 int refused(std::ostream& errors, const std::string& line) {
   errors << "tarn: " << line << "\n";
   return kBatchRefused;
+}
+
+void printShow(const SaveStateModel& model, bool json, std::ostream& out) {
+  const ItemCatalogue catalogue = fillItemCatalogue();
+  if (json) {
+    out << showJson(model, catalogue, formatName(model)).dump(2) << "\n";
+  } else {
+    out << showText(model, catalogue, formatName(model));
+  }
 }
 
 }  // namespace
@@ -29,12 +39,18 @@ int runShow(const std::string& path, bool json, std::ostream& out, std::ostream&
   if (const FileError error = readSaveStateFile(*model, path); error != FileError::none) {
     return refused(errors, utf8FromCp437(path) + ": " + std::string(errorText(error)));
   }
-  const ItemCatalogue catalogue = fillItemCatalogue();
-  if (json) {
-    out << showJson(*model, catalogue, formatName(*model)).dump(2) << "\n";
-  } else {
-    out << showText(*model, catalogue, formatName(*model));
+  printShow(*model, json, out);
+  return kBatchDone;
+}
+
+int runShowLive(const LiveTarget& target, bool json, std::ostream& out, std::ostream& errors) {
+  auto game = std::make_unique<LiveGame>(target);
+  auto model = std::make_unique<SaveStateModel>();
+  FileRecord record;
+  if (const std::string error = readLiveGame(*game, *model, record); !error.empty()) {
+    return refused(errors, error);
   }
+  printShow(*model, json, out);
   return kBatchDone;
 }
 
@@ -61,6 +77,37 @@ int runSet(const std::string& path, std::span<const std::string> texts, const Se
   if (const FileError error = saveSaveStateFile(*model, record, choices);
       error != FileError::none) {
     return refused(errors, utf8FromCp437(path) + ": " + std::string(errorText(error)));
+  }
+  return kBatchDone;
+}
+
+int runSetLive(const LiveTarget& target, std::span<const std::string> texts, std::ostream& errors) {
+  const ItemCatalogue catalogue = fillItemCatalogue();
+  std::vector<Assignment> assignments;
+  if (const std::string refusal = readAssignments(catalogue, texts, assignments);
+      !refusal.empty()) {
+    return refused(errors, refusal);
+  }
+  auto game = std::make_unique<LiveGame>(target);
+  auto model = std::make_unique<SaveStateModel>();
+  FileRecord record;
+  if (const std::string error = readLiveGame(*game, *model, record); !error.empty()) {
+    return refused(errors, error);
+  }
+  for (const Assignment& assignment : assignments) {
+    setStoredValue(*model, assignment.field, assignment.stored);
+  }
+  const LiveSaveReport report = saveLiveGame(*game, *model, record);
+  if (!report.error.empty()) {
+    return refused(errors, report.error);
+  }
+  if (!report.notLanded.empty()) {
+    std::string names;
+    for (const std::string& name : report.notLanded) {
+      names += (names.empty() ? "" : ", ") + name;
+    }
+    return refused(errors,
+                   describeTarget(target) + ": written but not read back as written: " + names);
   }
   return kBatchDone;
 }

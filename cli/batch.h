@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "live/live_target.h"
 #include "model/save_state_model.h"
 
 namespace tarn {
@@ -28,5 +29,13 @@ struct SetOptions {
 // that cannot be loaded or saved is one line on `errors` and leaves the file as it was.
 int runSet(const std::string& path, std::span<const std::string> assignments,
            const SetOptions& options, std::ostream& errors);
+
+// `tarn show --live EMULATOR` and `tarn set --live EMULATOR NAME=VALUE...`: the same on the
+// game running in the emulator. set writes only the fields it names (the game keeps the rest),
+// reads them back and fails, naming them, when some did not land. Nothing is written when the
+// emulator does not answer, answers something else or its addresses do not hold this game.
+int runShowLive(const LiveTarget& target, bool json, std::ostream& out, std::ostream& errors);
+int runSetLive(const LiveTarget& target, std::span<const std::string> assignments,
+               std::ostream& errors);
 
 }  // namespace tarn

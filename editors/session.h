@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "catalogue/item_catalogue.h"
 #include "model/file_record.h"
 #include "model/save_state_model.h"
@@ -23,6 +25,7 @@ struct Session {
   int currentMember = 0;   // whose stats screen was drawn last; 0 while the inventory is edited
   FileRecord file;         // the loaded file as the run knows it
   bool keepBackup = true;  // the first save into the loaded file keeps NAME.bak
+  std::string liveGame;    // the game edited live ("RetroArch on 127.0.0.1:55355"), or empty
 };
 
 }  // namespace tarn

@@ -6,6 +6,7 @@
 #include "screen/placed_text.h"
 #include "shell/edit_menu.h"
 #include "shell/file_dialogs.h"
+#include "shell/live_dialogs.h"
 
 namespace tarn {
 namespace {
@@ -36,10 +37,11 @@ void drawFileNamePrompt(Screen& screen) {
 
 }  // namespace
 
-void runMainMenu(Screen& screen, Session& session) {
+void runMainMenu(Screen& screen, Session& session, LiveGame* live) {
   SaveStateModel& model = session.model;
   for (;;) {
     drawMainMenu(screen);
+    drawLiveGameLine(screen, session);
     const KeyPress choice = waitForChoice(screen, '1', '4');
     screen.printLine(std::string(1, static_cast<char>(choice.code)));
     // The tests run in this order, each on the value `loaded` has when it is made, so that a
@@ -48,13 +50,17 @@ void runMainMenu(Screen& screen, Session& session) {
       runEditMenu(screen, session);
       continue;
     }
-    if (choice.is('3') && model.loaded) {
+    if (choice.is('3') && model.loaded && live) {
+      saveLiveGame(screen, session, *live);
+    } else if (choice.is('3') && model.loaded) {
       writeSaveState(screen, model, session.file, session.keepBackup);
     }
     if (choice.is('1') && model.loaded) {
       askCloseLoadedFile(screen, session);
     }
-    if (choice.is('1') && !model.loaded) {
+    if (choice.is('1') && !model.loaded && live) {
+      loadLiveGame(screen, session, *live);
+    } else if (choice.is('1') && !model.loaded) {
       promptFileName(screen, session);
     }
     if ((choice.is('2') || choice.is('3')) && !model.loaded) {

@@ -3,12 +3,14 @@
 #include <string_view>
 
 #include "editors/session.h"
+#include "live/live_game.h"
 #include "screen/screen.h"
 
 namespace tarn {
 
-// The main loop: runs until "(4) Quit" ends the program.
-[[noreturn]] void runMainMenu(Screen& screen, Session& session);
+// The main loop: runs until "(4) Quit" ends the program. With `live`, the running game is the
+// file: "(1)" reads it instead of asking for a name, "(3)" writes into it.
+[[noreturn]] void runMainMenu(Screen& screen, Session& session, LiveGame* live = nullptr);
 
 // The three dialogs, each drawn over the main menu.
 void askCloseLoadedFile(Screen& screen, Session& session);

@@ -37,6 +37,10 @@ bool mayQuitOnClose(Screen& screen, const Session& session) {
 
 std::string windowTitle(const Session& session) {
   std::string title = "tarn";
+  if (!session.liveGame.empty()) {
+    // The running game, whether or not it has been read yet.
+    return title + " - live: " + session.liveGame + (session.hasUnsavedEdits() ? " *" : "");
+  }
   if (!session.model.loaded) {
     return title;
   }

@@ -20,13 +20,18 @@ int runEditor(Screen& screen, const EditorOptions& options) {
     session->model.loaded = false;
     session->picker = PickerPosition{1, 1};
     session->keepBackup = options.keepBackup;
+    std::unique_ptr<LiveGame> live;
+    if (options.live) {
+      live = std::make_unique<LiveGame>(*options.live);
+      session->liveGame = describeTarget(*options.live);
+    }
     screen.setCloseQuestion([&](Screen& asked) { return mayQuitOnClose(asked, *session); });
     screen.setTitleSource([&] { return windowTitle(*session); });
     screen.waitAnyKey();
     if (options.saveStatePath) {
       loadNamedFile(screen, *session, *options.saveStatePath);
     }
-    runMainMenu(screen, *session);
+    runMainMenu(screen, *session, live.get());
   } catch (const ProgramEnd& end) {
     screen.setCloseQuestion({});
     screen.setTitleSource({});

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "live/live_target.h"
 #include "screen/screen.h"
 
 namespace tarn {
@@ -10,11 +11,13 @@ namespace tarn {
 struct EditorOptions {
   bool keepBackup = true;                    // --no-backup turns it off
   std::optional<std::string> saveStatePath;  // named on the command line
+  std::optional<LiveTarget> live;            // --live: the game running there is the file
 };
 
 // The program from start-up to its end: clears the text screen, shows the welcome screen,
 // fills the item catalogue, waits for a key, loads the save state at `saveStatePath` if one is
-// given (see loadNamedFile) and runs the main menu. Returns the exit status.
+// given (see loadNamedFile) and runs the main menu. With `live`, the main menu's load and save
+// read and write the running game instead (see runMainMenu). Returns the exit status.
 int runEditor(Screen& screen, const EditorOptions& options = {});
 
 }  // namespace tarn

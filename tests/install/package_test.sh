@@ -15,6 +15,7 @@ expected_files=(
   usr/bin/tarn
   usr/lib/tarn/tarn-window.so
   usr/share/man/man1/tarn.1.gz
+  usr/share/tarn/live_fceux.lua
   usr/share/applications/tarn.desktop
   usr/share/icons/hicolor/48x48/apps/tarn.png
 )

@@ -35,13 +35,13 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+/[^/"]+"'
   --include="*.cpp" --include="*.h" "${!allowed[@]}" 2>/dev/null | sort -u || true)
 # The SDL backend is the only code that may name SDL.
 if grep -rlE '#[[:space:]]*include[[:space:]]*[<"]SDL' --include='*.cpp' --include='*.h' \
-    text catalogue screen model files formats menus editors shell app 2>/dev/null; then
+    text catalogue screen model files formats live menus editors shell app 2>/dev/null; then
   echo "SDL is named outside platform/sdl/"
   status=1
 fi
 # Windows headers only in the Win32 window and file calls (and the tests that stand beside them).
 if grep -rlE '#[[:space:]]*include[[:space:]]*<windows\.h>' --include='*.cpp' --include='*.h' \
-    text catalogue screen model files formats menus editors shell app platform 2>/dev/null |
+    text catalogue screen model files formats live menus editors shell app platform 2>/dev/null |
     grep -vE '^(platform/win32/|files/win32_)'; then
   echo "<windows.h> is included outside platform/win32/ and files/win32_*"
   status=1

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "live/live_target.h"
+#include "live/udp_link.h"
+#include "model/file_record.h"
+#include "model/save_state_model.h"
+
+namespace tarn {
+
+// The running game in an emulator, as the editor's file: the link to the emulator, and whether
+// its addresses have been shown to hold this game's work RAM.
+struct LiveGame {
+  explicit LiveGame(const LiveTarget& where) : target(where) {}
+  LiveTarget target;
+  UdpLink link;
+  int replyTimeoutMs = 1000;  // RetroArch and the Lua script answer within a frame or two
+};
+
+// The load: opens the link to the emulator the first time, asks the emulator what it runs, reads
+// the work RAM's fields and proves that they are this game's (see workRamRefusal), then sets
+// `model` from them (path: the target as describeTarget says, container: "live") and `record` to
+// what was read. On failure returns one line naming the target and the reason, and leaves `model`
+// and `record` as they were. Writes nothing to the emulator.
+std::string readLiveGame(LiveGame& game, SaveStateModel& model, FileRecord& record);
+
+struct LiveSaveReport {
+  std::string error;                   // the save was refused or failed: nothing or part written
+  std::vector<std::string> notLanded;  // the fields written that did not read back as written
+};
+
+// The save: reads the fields again and proves them again, writes only the bytes of the fields
+// that the user changed since `record` was taken (the game keeps what it changed meanwhile, in
+// every other field), reads them back and lists those that did not land. Afterwards `model`
+// holds the user's changes over what the game holds now, and `record` what the game holds now.
+LiveSaveReport saveLiveGame(LiveGame& game, SaveStateModel& model, FileRecord& record);
+
+}  // namespace tarn

@@ -1,0 +1,61 @@
+#include "shell/live_dialogs.h"
+
+#include <string>
+
+namespace tarn {
+namespace {
+
+// The rows under the main menu that the file dialogs use, blanked.
+void eraseDialogRows(Screen& screen) { screen.drawFilledRectangle(0, 90, 310, 180, 0); }
+
+}  // namespace
+
+bool loadLiveGame(Screen& screen, Session& session, LiveGame& game) {
+  eraseDialogRows(screen);
+  screen.moveTo(13, 3);
+  screen.printLine("Reading the running game:");
+  screen.moveTo(14, 3);
+  screen.printLine(session.liveGame);
+  screen.moveTo(16, 1);
+  const std::string error = readLiveGame(game, session.model, session.file);
+  screen.printLine(error.empty() ? "File loaded. " : error);
+  screen.printLine("Press any key to continue");
+  screen.waitAnyKey();
+  return error.empty();
+}
+
+void saveLiveGame(Screen& screen, Session& session, LiveGame& game) {
+  const LiveSaveReport report = saveLiveGame(game, session.model, session.file);
+  if (report.error.empty() && report.notLanded.empty()) {
+    screen.moveTo(13, 13);
+    screen.printLine("File saved!!!");
+    screen.moveTo(14, 7);
+  } else {
+    eraseDialogRows(screen);
+    screen.moveTo(13, 1);
+    if (!report.error.empty()) {
+      screen.printLine(report.error);
+    } else {
+      std::string names;
+      for (const std::string& name : report.notLanded) {
+        names += (names.empty() ? "" : ", ") + name;
+      }
+      screen.printLine("Written, but the game does not hold: " + names);
+    }
+  }
+  screen.printLine("Press any key to continue");
+  screen.waitAnyKey();
+}
+
+void drawLiveGameLine(Screen& screen, const Session& session) {
+  if (session.liveGame.empty()) {
+    return;
+  }
+  const int row = screen.row();
+  const int column = screen.column();
+  screen.moveTo(25, 1);
+  screen.printText(("Live: " + session.liveGame).substr(0, 39));
+  screen.moveTo(row, column);
+}
+
+}  // namespace tarn

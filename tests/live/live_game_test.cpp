@@ -1,0 +1,228 @@
+// The batch commands on a running game, against a fake emulator in the test's own process: what
+// lands in its work RAM, what is never sent, and the one line for each refusal.
+
+#include "live/live_game.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/batch.h"
+#include "live/work_ram_check.h"
+#include "model/demo_save_state.h"
+#include "model/field_values.h"
+#include "support/fake_emulator.h"
+#include "text/little_endian.h"
+
+namespace tarn::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using enum EmulatorKind;
+
+// The demo party, as a running game holds it.
+Bytes gameRam() { return demoSaveState(); }
+
+struct SetRun {
+  int status;
+  std::string errors;
+};
+
+SetRun setLive(const FakeEmulator& emulator, const std::vector<std::string>& assignments) {
+  std::ostringstream errors;
+  const int status = runSetLive(emulator.target(), assignments, errors);
+  return {status, errors.str()};
+}
+
+// The bytes a set of gold 123456 and Frionel's strength 50 changes: gold, strength, its mirror.
+Bytes withGoldAndStrength(Bytes ram) {
+  writeLittleEndian(ram, 0x1C, 3, 123456);
+  ram[0x110] = 50;
+  ram[0x120] = 50;
+  return ram;
+}
+
+bool anyWrite(const FakeEmulator& emulator) {
+  for (const std::string& datagram : emulator.received()) {
+    if (datagram.rfind("WRITE_CORE_RAM", 0) == 0 || datagram.rfind("W ", 0) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(LiveSet, WritesOnlyTheNamedFieldsAndNothingHarmfulInEitherEmulator) {
+  for (const EmulatorKind kind : {retroarch, fceux}) {
+    FakeEmulator emulator(kind);
+    emulator.setWorkRam(gameRam());
+    const SetRun run = setLive(emulator, {"gold=123456", "party.1.strength=50"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(emulator.workRam(), withGoldAndStrength(gameRam()));
+    EXPECT_EQ(emulator.harmfulDatagram(), "");
+  }
+}
+
+TEST(LiveSet, AFieldTheGameChangesBetweenReadAndWriteKeepsTheGamesValue) {
+  FakeEmulator emulator(retroarch);
+  emulator.setWorkRam(gameRam());
+  // After tarn's first read (the load) the game spends Guy's magic points and changes the gold.
+  emulator.afterRead(1, [](std::span<std::uint8_t> ram) {
+    writeLittleEndian(ram, 0x18E, 2, 3);
+    writeLittleEndian(ram, 0x1C, 3, 99);
+  });
+  const SetRun run = setLive(emulator, {"gold=123456", "party.1.strength=50"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  Bytes expected = withGoldAndStrength(gameRam());
+  writeLittleEndian(expected, 0x18E, 2, 3);  // the game's; the user's gold wins over the game's
+  EXPECT_EQ(emulator.workRam(), expected);
+}
+
+TEST(LiveSet, WritesThatDoNotLandAreNamed) {
+  FakeEmulator emulator(fceux);
+  emulator.setWorkRam(gameRam());
+  emulator.dropWrites();  // FCEUX while the cartridge has its work RAM switched off
+  const SetRun run = setLive(emulator, {"gold=123456", "party.1.strength=50"});
+  EXPECT_EQ(run.status, kBatchRefused);
+  EXPECT_EQ(run.errors, "tarn: FCEUX on 127.0.0.1:" + std::to_string(emulator.target().port) +
+                            ": written but not read back as written: gold, party.1.strength\n");
+}
+
+struct RefusalCase {
+  const char* what;
+  std::function<std::optional<std::string>(const std::string&)> answer;  // null: the emulator's
+  Bytes ram;
+  const char* line;  // after "tarn: ", with PORT for the port
+};
+
+std::string withPort(std::string line, std::uint16_t port) {
+  const std::size_t at = line.find("PORT");
+  return at == std::string::npos ? line : line.replace(at, 4, std::to_string(port));
+}
+
+TEST(LiveSet, EachRefusalIsOneLineAndWritesNothing) {
+  Bytes badGold = gameRam();
+  writeLittleEndian(badGold, 0x1C, 3, 14011079);
+  Bytes badMirror = gameRam();
+  badMirror[0x160 + 2] ^= 1;
+  const Bytes pattern(8192, 0);
+  const auto silent = [](const std::string&) { return std::optional<std::string>(); };
+  const auto stranger = [](const std::string&) { return std::optional<std::string>("HELLO\n"); };
+  const auto otherCore = [](const std::string& request) -> std::optional<std::string> {
+    return request == "GET_STATUS" ? "GET_STATUS PLAYING super_nes,game,crc32=1\n" : "";
+  };
+  const auto noGame = [](const std::string&) {
+    return std::optional<std::string>("GET_STATUS CONTENTLESS\n");
+  };
+  const auto noMemory = [](const std::string& request) -> std::optional<std::string> {
+    return request == "GET_STATUS" ? "GET_STATUS PLAYING nes,wram,crc32=1\n"
+                                   : "READ_CORE_RAM 800 -1\n";
+  };
+  const auto shortRead = [](const std::string& request) -> std::optional<std::string> {
+    return request == "GET_STATUS" ? "GET_STATUS PLAYING nes,wram,crc32=1\n"
+                                   : "READ_CORE_RAM 800 01 02\n";
+  };
+  // clang-format off
+  const RefusalCase cases[] = {
+      {"nothing answers", silent, gameRam(),
+       "No emulator answers on 127.0.0.1:PORT: is network_cmd_enable on?"},
+      {"another program", stranger, gameRam(),
+       "127.0.0.1:PORT answers, but not as RetroArch does"},
+      {"another system", otherCore, gameRam(),
+       "RetroArch on 127.0.0.1:PORT runs a game of the system \"super_nes\", not the NES"},
+      {"no game", noGame, gameRam(), "RetroArch on 127.0.0.1:PORT runs no game"},
+      {"no memory", noMemory, gameRam(),
+       "RetroArch on 127.0.0.1:PORT gives no work RAM at its address"},
+      {"a short read", shortRead, gameRam(), "127.0.0.1:PORT answers, but not as RetroArch does"},
+      {"gold out of range", nullptr, badGold,
+       "RetroArch on 127.0.0.1:PORT: the addresses do not hold this game's work RAM (gold "
+       "14011079 is over 9999999); nothing is written"},
+      {"a mirror that differs", nullptr, badMirror,
+       "RetroArch on 127.0.0.1:PORT: the addresses do not hold this game's work RAM (the "
+       "statistics of party member 2 differ from their mirror copy); nothing is written"},
+      {"an empty work RAM", nullptr, pattern,
+       "RetroArch on 127.0.0.1:PORT: the addresses do not hold this game's work RAM "
+       "(party.1.hp 0 is under 1); nothing is written"},
+  };
+  // clang-format on
+  for (const RefusalCase& refusal : cases) {
+    FakeEmulator emulator(retroarch);
+    emulator.setWorkRam(refusal.ram);
+    if (refusal.answer) {
+      emulator.answerWith(refusal.answer);
+    }
+    const SetRun run = setLive(emulator, {"gold=123456"});
+    EXPECT_EQ(run.status, kBatchRefused) << refusal.what;
+    EXPECT_EQ(run.errors, "tarn: " + withPort(refusal.line, emulator.target().port) + "\n")
+        << refusal.what;
+    EXPECT_FALSE(anyWrite(emulator)) << refusal.what;
+    EXPECT_EQ(emulator.workRam(), refusal.ram) << refusal.what;
+  }
+}
+
+TEST(LiveSet, APortWithNothingBehindItIsNamed) {
+  std::uint16_t port = 0;
+  {
+    FakeEmulator gone(retroarch);
+    port = gone.target().port;
+  }
+  std::ostringstream errors;
+  EXPECT_EQ(runSetLive({retroarch, "127.0.0.1", port}, {{"gold=5"}}, errors), kBatchRefused);
+  EXPECT_EQ(errors.str(), "tarn: No emulator answers on 127.0.0.1:" + std::to_string(port) +
+                              ": is network_cmd_enable on?\n");
+}
+
+TEST(LiveShow, PrintsTheRunningGamesValuesAndWritesNothing) {
+  FakeEmulator emulator(retroarch);
+  emulator.setWorkRam(gameRam());
+  std::ostringstream out;
+  std::ostringstream errors;
+  ASSERT_EQ(runShowLive(emulator.target(), true, out, errors), kBatchDone) << errors.str();
+  EXPECT_NE(out.str().find("\"format\": \"live\""), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\"gold\": 12345"), std::string::npos) << out.str();
+  EXPECT_FALSE(anyWrite(emulator));
+  EXPECT_EQ(emulator.harmfulDatagram(), "");
+}
+
+TEST(WorkRamCheck, TheDemoPartyPassesAndEachKindOfStrayValueIsNamed) {
+  EXPECT_EQ(workRamRefusal(std::span<const std::uint8_t, layout::kFileExtent>(gameRam().data(),
+                                                                              layout::kFileExtent)),
+            "");
+  struct Stray {
+    std::size_t offset;
+    std::uint8_t value;
+    const char* named;
+  };
+  // clang-format off
+  const Stray strays[] = {
+      {0x60 + 4,  192, "inventory.5 192 is over 191"},
+      {0x110,     0,   "party.1.strength 0 is under 1"},
+      {0x1D1,     100, "party.4.agility 100 is over 99"},
+      {0x20E,     99,  "party.1.weapon.bow.level 100 is over 99"},
+      {0x2EF,     100, "party.4.spell.16.experience 100 is over 99"},
+  };
+  // clang-format on
+  for (const Stray& stray : strays) {
+    Bytes ram = gameRam();
+    ram[stray.offset] = stray.value;
+    if (stray.offset >= 0x100 && stray.offset < 0x200 && (stray.offset & 0x3F) >= 0x10 &&
+        (stray.offset & 0x3F) < 0x16) {
+      ram[stray.offset + 0x10] = stray.value;  // the mirror agrees: only the limit is at fault
+    }
+    EXPECT_EQ(workRamRefusal(std::span<const std::uint8_t, layout::kFileExtent>(
+                  ram.data(), layout::kFileExtent)),
+              stray.named);
+  }
+  // A member who is not there yet (all zero) passes.
+  Bytes fourthAbsent = gameRam();
+  std::fill(fourthAbsent.begin() + 0x1C0, fourthAbsent.begin() + 0x200, 0);
+  std::fill(fourthAbsent.begin() + 0x2C0, fourthAbsent.begin() + 0x2F0, 0);
+  EXPECT_EQ(workRamRefusal(std::span<const std::uint8_t, layout::kFileExtent>(fourthAbsent.data(),
+                                                                              layout::kFileExtent)),
+            "");
+}
+
+}  // namespace
+}  // namespace tarn::testing

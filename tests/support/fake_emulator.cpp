@@ -1,0 +1,178 @@
+#include "support/fake_emulator.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace tarn::testing {
+namespace {
+
+// The flat space of RetroArch's READ_CORE_RAM: the console's 2 KiB RAM, then the work RAM; the
+// Lua script's is the CPU bus, work RAM at $6000.
+std::uint32_t workRamBase(EmulatorKind emulator) {
+  return emulator == EmulatorKind::retroarch ? 0x800 : 0x6000;
+}
+
+std::vector<std::string> split(const std::string& text) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; in >> part;) {
+    parts.push_back(part);
+  }
+  return parts;
+}
+
+std::string hexByte(std::uint8_t byte) {
+  char text[3];
+  std::snprintf(text, sizeof text, "%02X", byte);
+  return text;
+}
+
+}  // namespace
+
+FakeEmulator::FakeEmulator(EmulatorKind emulator) : emulator_(emulator) {
+  socket_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+  port_ = ntohs(address.sin_port);
+  thread_ = std::thread([this] { serve(); });
+}
+
+FakeEmulator::~FakeEmulator() {
+  stop_ = true;
+  thread_.join();
+  close(socket_);
+}
+
+void FakeEmulator::setWorkRam(std::span<const std::uint8_t> bytes) {
+  const std::lock_guard lock(mutex_);
+  std::copy(bytes.begin(), bytes.begin() + std::min(bytes.size(), workRam_.size()),
+            workRam_.begin());
+}
+
+std::vector<std::uint8_t> FakeEmulator::workRam() const {
+  const std::lock_guard lock(mutex_);
+  return {workRam_.begin(), workRam_.end()};
+}
+
+std::vector<std::string> FakeEmulator::received() const {
+  const std::lock_guard lock(mutex_);
+  return received_;
+}
+
+void FakeEmulator::answerWith(
+    std::function<std::optional<std::string>(const std::string&)> answer) {
+  const std::lock_guard lock(mutex_);
+  answer_ = std::move(answer);
+}
+
+void FakeEmulator::afterRead(int nth, std::function<void(std::span<std::uint8_t>)> change) {
+  const std::lock_guard lock(mutex_);
+  changeAfter_ = nth;
+  change_ = std::move(change);
+}
+
+std::string FakeEmulator::harmfulDatagram() const {
+  const std::lock_guard lock(mutex_);
+  for (const std::string& datagram : received_) {
+    const std::vector<std::string> parts = split(datagram);
+    const bool badEnd =
+        !datagram.empty() && (datagram.back() == ' ' || datagram.find('\r') != std::string::npos);
+    bool outside = false;
+    if (parts.size() >= 3 && (parts[0] == "READ_CORE_RAM" || parts[0] == "R")) {
+      const unsigned long address = std::stoul(parts[1], nullptr, 16);
+      const unsigned long count = std::stoul(parts[2]);
+      outside = address < workRamBase(emulator_) ||
+                address + count > workRamBase(emulator_) + workRam_.size();
+    } else if (parts.size() >= 2 && (parts[0] == "WRITE_CORE_RAM" || parts[0] == "W")) {
+      const unsigned long address = std::stoul(parts[1], nullptr, 16);
+      outside = address < workRamBase(emulator_) ||
+                address + parts.size() - 2 > workRamBase(emulator_) + workRam_.size();
+    }
+    if (badEnd || outside || datagram.size() >= 2049) {
+      return datagram;
+    }
+  }
+  return {};
+}
+
+void FakeEmulator::serve() {
+  std::vector<char> buffer(65536);
+  while (!stop_) {
+    pollfd entry{socket_, POLLIN, 0};
+    if (poll(&entry, 1, 20) <= 0) {
+      continue;
+    }
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const ssize_t got = recvfrom(socket_, buffer.data(), buffer.size(), 0,
+                                 reinterpret_cast<sockaddr*>(&from), &length);
+    if (got < 0) {
+      continue;
+    }
+    const std::string request(buffer.data(), static_cast<std::size_t>(got));
+    if (const std::optional<std::string> answer = reply(request)) {
+      sendto(socket_, answer->data(), answer->size(), 0, reinterpret_cast<sockaddr*>(&from),
+             length);
+    }
+  }
+}
+
+std::optional<std::string> FakeEmulator::reply(const std::string& request) {
+  const std::lock_guard lock(mutex_);
+  received_.push_back(request);
+  if (answer_) {
+    return answer_(request);
+  }
+  const bool retroarch = emulator_ == EmulatorKind::retroarch;
+  const std::vector<std::string> parts = split(request);
+  if (parts.empty()) {
+    return std::nullopt;
+  }
+  if (parts[0] == (retroarch ? "GET_STATUS" : "S")) {
+    return retroarch ? "GET_STATUS PLAYING nes,wram,crc32=985237fd\n" : "S nes\n";
+  }
+  const std::uint32_t base = workRamBase(emulator_);
+  if (parts[0] == (retroarch ? "READ_CORE_RAM" : "R") && parts.size() == 3) {
+    const unsigned long address = std::stoul(parts[1], nullptr, 16);
+    const unsigned long count = std::stoul(parts[2]);
+    char head[32];
+    std::snprintf(head, sizeof head, retroarch ? "%lx" : "%lX", address);
+    std::string answer = parts[0] + " " + head;
+    if (address < base || address + count > base + workRam_.size()) {
+      return answer + " -1\n";
+    }
+    for (unsigned long i = 0; i < count; ++i) {
+      answer += " " + hexByte(workRam_[address - base + i]);
+    }
+    if (++reads_ == changeAfter_ && change_) {
+      change_(workRam_);
+    }
+    return answer + "\n";
+  }
+  if (parts[0] == (retroarch ? "WRITE_CORE_RAM" : "W") && parts.size() >= 3) {
+    const unsigned long address = std::stoul(parts[1], nullptr, 16);
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+      const unsigned long at = address - base + (i - 2);
+      if (!dropWrites_ && address >= base && at < workRam_.size()) {
+        workRam_[at] = static_cast<std::uint8_t>(std::stoul(parts[i], nullptr, 16));
+      }
+    }
+    if (retroarch) {
+      return std::nullopt;  // RetroArch does not answer a write
+    }
+    return parts[0] + " " + parts[1] + " " + std::to_string(parts.size() - 2) + " OK\n";
+  }
+  return std::nullopt;
+}
+
+}  // namespace tarn::testing
