@@ -36,8 +36,40 @@ std::string_view errorText(FileError error) {
       return "No battery RAM in this state";
     case FileError::damagedState:
       return "Save state is damaged";
-    case FileError::foreignArchive:
-      return "Archive holds no save state";
+    case FileError::nesRom:
+      return "Not a save state: an NES ROM";
+    case FileError::pngPicture:
+      return "Not a save state: a PNG picture";
+    case FileError::jpegPicture:
+      return "Not a save state: a JPEG picture";
+    case FileError::gifPicture:
+      return "Not a save state: a GIF picture";
+    case FileError::elfProgram:
+      return "Not a save state: an ELF program";
+    case FileError::windowsProgram:
+      return "Not a save state: a Windows program";
+    case FileError::pdfDocument:
+      return "Not a save state: a PDF document";
+    case FileError::zipArchive:
+      return "Not a save state: a zip archive";
+    case FileError::sevenZipArchive:
+      return "Not a save state: a 7z archive";
+    case FileError::rarArchive:
+      return "Not a save state: a RAR archive";
+    case FileError::gzipArchive:
+      return "Not a save state: a gzip archive";
+    case FileError::xzArchive:
+      return "Not a save state: an xz archive";
+    case FileError::bzip2Archive:
+      return "Not a save state: a bzip2 archive";
+    case FileError::zstdArchive:
+      return "Not a save state: a zstd archive";
+    case FileError::lzipArchive:
+      return "Not a save state: an lzip archive";
+    case FileError::compressArchive:
+      return "Not a save state: a compress archive";
+    case FileError::tooLarge:
+      return "File is too large";
     case FileError::changedKind:
       return "File is of another kind now";
   }

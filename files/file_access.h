@@ -17,10 +17,28 @@ enum class FileError {
   diskFull,
   deviceUnavailable,  // a drive letter that names no drive (only on hosts with drive letters)
   // An emulator's state that the editor recognised but must not edit; nothing is written.
-  noWorkRam,       // a board without battery work RAM
-  damagedState,    // broken compressed data, a length beyond its container, a wrong size
-  foreignArchive,  // an archive of something other than a save state
-  changedKind,     // a save found another kind of file than its load did
+  noWorkRam,     // a board without battery work RAM
+  damagedState,  // broken compressed data, a length beyond its container, a wrong size
+  // A file whose content says it is something other than a save state; nothing is written.
+  nesRom,
+  pngPicture,
+  jpegPicture,
+  gifPicture,
+  elfProgram,
+  windowsProgram,
+  pdfDocument,
+  zipArchive,
+  sevenZipArchive,
+  rarArchive,
+  gzipArchive,  // a gzip member that holds no save state
+  xzArchive,
+  bzip2Archive,
+  zstdArchive,
+  lzipArchive,
+  compressArchive,
+  // Longer than any save state of its kind may be: refused after reading only its first bytes.
+  tooLarge,
+  changedKind,  // a save found another kind of file than its load did
   outOfMemory,
   // A save failed after it had begun to write, and the old bytes could not all be put back: the
   // journal beside the file stays, and the next load of the file puts them back.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <string>
@@ -246,7 +247,32 @@ SaveReport applyWritePlan(std::string_view path, const WritePlan& plan, const Sa
   return report;
 }
 
-FileError readWholeFile(std::string_view path, LoadedBytes& loaded, FileCalls& calls) {
+namespace {
+
+// The file's bytes, in two reads when `bound` looks at its head first.
+FileError readBounded(FileCalls& calls, const OpenFile& file, const ReadBound& bound,
+                      std::vector<std::uint8_t>& bytes) {
+  const auto length = static_cast<std::uint64_t>(file.length);
+  std::size_t done = 0;
+  if (bound.refusal != nullptr) {
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, bound.headSize)));
+    if (const FileError error = readAt(calls, file.descriptor, 0, bytes);
+        error != FileError::none) {
+      return error;
+    }
+    if (const FileError refusal = bound.refusal(bytes, length); refusal != FileError::none) {
+      return refusal;
+    }
+    done = bytes.size();
+  }
+  bytes.resize(static_cast<std::size_t>(length));
+  return readAt(calls, file.descriptor, static_cast<off_t>(done), std::span(bytes).subspan(done));
+}
+
+}  // namespace
+
+FileError readWholeFile(std::string_view path, LoadedBytes& loaded, const ReadBound& bound,
+                        FileCalls& calls) {
   if (isBadFileName(path)) {
     return FileError::badFileName;
   }
@@ -282,8 +308,8 @@ FileError readWholeFile(std::string_view path, LoadedBytes& loaded, FileCalls& c
         return error;
       }
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.length));
-    FileError error = readAt(calls, file.descriptor, 0, bytes);
+    std::vector<std::uint8_t> bytes;
+    FileError error = readBounded(calls, file, bound, bytes);
     if (!open.close() && error == FileError::none) {
       error = errorFromErrno(errno);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -49,10 +50,19 @@ struct LoadedBytes {
   bool saveUndone = false;
 };
 
-// Reads the whole regular file at the typed `path`. A journal left beside it by an interrupted
-// save is rolled back into the file first (with the file locked); a torn or unfinished journal,
-// which never let a save begin, is removed unused.
-FileError readWholeFile(std::string_view path, LoadedBytes& loaded,
+// What a read takes of a file: its first `headSize` bytes (or all of a shorter file) are read
+// first, and `refusal`, given them and the file's length, may refuse the file before the rest
+// is read. No refusal: the whole file is read, however long.
+struct ReadBound {
+  std::size_t headSize = 0;
+  FileError (*refusal)(std::span<const std::uint8_t> head, std::uint64_t length) = nullptr;
+};
+
+// Reads the whole regular file at the typed `path`, unless `bound` refuses it from its first
+// bytes (its error is returned and nothing more is read). A journal left beside it by an
+// interrupted save is rolled back into the file first (with the file locked); a torn or
+// unfinished journal, which never let a save begin, is removed unused.
+FileError readWholeFile(std::string_view path, LoadedBytes& loaded, const ReadBound& bound = {},
                         FileCalls& calls = hostFileCalls());
 
 }  // namespace tarn

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "files/safe_save.h"
+#include "formats/recognise_file.h"
 #include "model/save_state_codec.h"
 
 namespace tarn {
@@ -17,7 +18,7 @@ FileError fileErrorOf(ContainerError error) {
     case ContainerError::damaged:
       return FileError::damagedState;
     case ContainerError::foreignArchive:
-      return FileError::foreignArchive;
+      return FileError::gzipArchive;
     default:
       return FileError::none;
   }
@@ -27,7 +28,7 @@ LoadReport loadSaveStateFile(SaveStateModel& model, FileRecord& record, std::str
                              FileCalls& calls) {
   LoadedBytes loaded;
   LoadReport report;
-  report.error = readWholeFile(path, loaded, calls);
+  report.error = readWholeFile(path, loaded, kSaveStateRead, calls);
   if (report.error != FileError::none) {
     return report;
   }

@@ -8,6 +8,7 @@
 #include "files/safe_save.h"
 #include "formats/containers/containers.h"
 #include "formats/load_save_state.h"
+#include "formats/recognise_file.h"
 #include "model/layout.h"
 #include "model/save_state_codec.h"
 
@@ -40,7 +41,8 @@ WritePlan rawFilePlan(const SaveStateImage& image) {
 FileError containerPlan(const SaveStateModel& model, FileCalls& calls, WritePlan& plan,
                         std::vector<std::uint8_t>& written) {
   LoadedBytes now;
-  if (const FileError error = readWholeFile(model.path, now, calls); error != FileError::none) {
+  if (const FileError error = readWholeFile(model.path, now, kSaveStateRead, calls);
+      error != FileError::none) {
     return error;
   }
   OpenedContainer container;

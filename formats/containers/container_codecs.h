@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/containers/containers.h"
+#include "formats/containers/magic_bytes.h"
 
 // The seam between the file kinds: one codec per kind, chosen by the file's content.
 namespace tarn::containers {
@@ -16,9 +17,11 @@ struct ContainerCodec {
   const char* kindName;
   // The codec's inner part is another layer (a RetroArch core blob) rather than the work RAM.
   bool wrapsLayer;
-  // Whether the bytes begin the way this kind's files begin.
-  bool (*recognise)(std::span<const std::uint8_t> bytes);
-  // Fills `layer` (all but `kind` and `encoded`) from the bytes: the decoded content and where
+  // How many bits of the file's first bytes are as this kind's files have them (its magic, and
+  // any fixed field it checks); 0: not this kind. Always above kRawWorkRamBid when not 0, so
+  // that a state is never taken for raw work RAM.
+  int (*bid)(std::span<const std::uint8_t> bytes);
+  // Fills `layer` (all but `kind`) from the bytes: the decoded content and where
   // the inner part sits in it. For a codec that does not wrap a layer, the inner part is the
   // battery work RAM, kWorkRamSize bytes.
   ContainerError (*open)(std::span<const std::uint8_t> bytes, ContainerLayer& layer);
@@ -40,7 +43,9 @@ extern const ContainerCodec kMesenCodec;
 // 8 KiB of a 16 or 32 KiB one. False for any other size.
 bool batteryPart(std::size_t size, std::size_t& offset);
 
-bool startsWith(std::span<const std::uint8_t> bytes, std::string_view magic);
+// The bytes of [begin, end) as a vector of their own.
+std::vector<std::uint8_t> copied(std::span<const std::uint8_t> bytes, std::size_t begin,
+                                 std::size_t end);
 
 // `decoded` with [offset, offset + size) replaced by `inner`.
 std::vector<std::uint8_t> spliced(std::span<const std::uint8_t> decoded, std::size_t offset,

@@ -23,6 +23,16 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::string_view magic) {
                     [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
 }
 
+std::vector<std::uint8_t> copied(std::span<const std::uint8_t> bytes, std::size_t begin,
+                                 std::size_t end) {
+  return {bytes.begin() + static_cast<std::ptrdiff_t>(begin),
+          bytes.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
+int magicBid(std::span<const std::uint8_t> bytes, std::string_view magic) {
+  return startsWith(bytes, magic) ? static_cast<int>(8 * magic.size()) : 0;
+}
+
 std::vector<std::uint8_t> spliced(std::span<const std::uint8_t> decoded, std::size_t offset,
                                   std::size_t size, std::span<const std::uint8_t> inner) {
   std::vector<std::uint8_t> out;
@@ -36,8 +46,8 @@ std::vector<std::uint8_t> spliced(std::span<const std::uint8_t> decoded, std::si
 
 namespace {
 
-// The order files are tried in; each codec only looks at the first bytes. Mednafen's also
-// takes every gzip file and calls the ones that hold no Mednafen state foreign.
+// The codecs that bid for a whole file, each on its first bytes. Mednafen's also takes every
+// gzip file and calls the ones that hold no Mednafen state foreign.
 constexpr std::array<const ContainerCodec*, 7> kOuterCodecs = {
     &kFceuxCodec, &kFceuBlobCodec, &kMednafenCodec, &kNestopiaCodec,
     &kRzipCodec,  &kRastateCodec,  &kMesenCodec};
@@ -45,40 +55,6 @@ constexpr std::array<const ContainerCodec*, 7> kOuterCodecs = {
 constexpr std::array<const ContainerCodec*, 3> kRzipContent = {&kRastateCodec, &kFceuBlobCodec,
                                                                &kNestopiaCodec};
 constexpr std::array<const ContainerCodec*, 2> kCoreBlobs = {&kFceuBlobCodec, &kNestopiaCodec};
-
-struct Archive {
-  std::string_view magic;
-  const char* name;
-};
-// Archives of anything else, for the message; gzip is told apart by Mednafen's codec.
-constexpr std::array<Archive, 9> kArchives = {{
-    {std::string_view("PK\x03\x04", 4), "zip archive"},
-    {std::string_view("PK\x05\x06", 4), "zip archive"},
-    {std::string_view("7z\xBC\xAF\x27\x1C", 6), "7z archive"},
-    {std::string_view("\xFD"
-                      "7zXZ\x00",
-                      6),
-     "xz archive"},
-    {std::string_view("Rar!\x1A\x07", 6), "rar archive"},
-    {std::string_view("\x28\xB5\x2F\xFD", 4), "zstd archive"},
-    {std::string_view("LZIP", 4), "lzip archive"},
-    {std::string_view("\x1F\x9D", 2), "compress archive"},
-    {std::string_view("BZh", 3), "bzip2 archive"},
-}};
-
-bool isArchive(std::span<const std::uint8_t> file, const char*& name) {
-  for (const Archive& archive : kArchives) {
-    if (startsWith(file, archive.magic)) {
-      // bzip2 names its block size next, '1' to '9'.
-      if (archive.magic == "BZh" && (file.size() < 4 || file[3] < '1' || file[3] > '9')) {
-        continue;
-      }
-      name = archive.name;
-      return true;
-    }
-  }
-  return false;
-}
 
 const ContainerCodec& codecOf(LayerKind kind) {
   for (const ContainerCodec* codec : kOuterCodecs) {
@@ -94,15 +70,19 @@ std::string retroArchName(const ContainerCodec& core) {
                                           : "RetroArch state (FCEUmm core)";
 }
 
+// The codec that bids highest for `bytes`, or none when no codec bids.
 template <std::size_t N>
 const ContainerCodec* recognised(std::span<const std::uint8_t> bytes,
                                  const std::array<const ContainerCodec*, N>& codecs) {
+  const ContainerCodec* best = nullptr;
+  int bestBid = 0;
   for (const ContainerCodec* codec : codecs) {
-    if (codec->recognise(bytes)) {
-      return codec;
+    if (const int bid = codec->bid(bytes); bid > bestBid) {
+      best = codec;
+      bestBid = bid;
     }
   }
-  return nullptr;
+  return best;
 }
 
 // Opens `bytes` as `codec` and, when it wraps a RetroArch core's blob, the layers inside it.
@@ -111,7 +91,6 @@ ContainerError openLayers(std::span<const std::uint8_t> bytes, const ContainerCo
                           OpenedContainer& out) {
   ContainerLayer& layer = out.layers.emplace_back();
   layer.kind = codec.kind;
-  layer.encoded.assign(bytes.begin(), bytes.end());
   if (const ContainerError error = codec.open(bytes, layer); error != ContainerError::none) {
     return error;
   }
@@ -125,33 +104,39 @@ ContainerError openLayers(std::span<const std::uint8_t> bytes, const ContainerCo
           .subspan(layer.innerOffset, layer.innerSize);
   const ContainerCodec* next = codec.kind == LayerKind::rzip ? recognised(inner, kRzipContent)
                                                              : recognised(inner, kCoreBlobs);
+  if (next == nullptr && codec.kind == LayerKind::rzip && inner.size() == kWorkRamSize) {
+    // RetroArch's save file compression: the battery file itself, compressed.
+    out.kindName = kCompressedBatteryName;
+    std::copy(inner.begin(), inner.end(), out.workRam.begin());
+    return ContainerError::none;
+  }
   if (next == nullptr) {
     return ContainerError::noWorkRam;  // a core this code does not know
   }
   if (next->kind != LayerKind::rastate) {
     out.kindName = retroArchName(*next);
   }
-  // The layer vector may grow below; the inner bytes are copied into the new layer first.
-  const std::vector<std::uint8_t> innerBytes(inner.begin(), inner.end());
-  return openLayers(innerBytes, *next, out);
+  // `inner` stays valid while the layer vector grows: a moved vector keeps its buffer.
+  return openLayers(inner, *next, out);
 }
 
 }  // namespace
 }  // namespace containers
+
+int containerBid(std::span<const std::uint8_t> head) {
+  const containers::ContainerCodec* codec = containers::recognised(head, containers::kOuterCodecs);
+  return codec == nullptr ? 0 : codec->bid(head);
+}
 
 ContainerError openContainer(std::span<const std::uint8_t> file, OpenedContainer& out) {
   using namespace containers;
   out = OpenedContainer{};
   const ContainerCodec* codec = recognised(file, kOuterCodecs);
   if (codec == nullptr) {
-    const char* archive = nullptr;
-    if (isArchive(file, archive)) {
-      out.kindName = archive;
-      return ContainerError::foreignArchive;
-    }
     return ContainerError::notAContainer;
   }
   out.kindName = codec->kindName;
+  out.layers.reserve(3);
   const ContainerError error = openLayers(file, *codec, out);
   if (error == ContainerError::foreignArchive) {
     out.kindName = "gzip archive";

@@ -16,10 +16,23 @@ enum class ContainerError {
   notAContainer,   // no container this code knows: the caller reads the file as raw work RAM
   noWorkRam,       // a known container that holds no usable 8 KiB work RAM
   damaged,         // a known container whose structure or compressed data is broken
-  foreignArchive,  // an archive (gzip, zip, 7z, xz, bzip2, rar, zstd) of something else
+  foreignArchive,  // a gzip member of something else
 };
 
 inline constexpr std::size_t kWorkRamSize = 8192;
+
+// What a file is, decided as libarchive decides between its readers: every kind bids the bits
+// of the file's first bytes that it checked and found as its files have them, and the highest
+// bid wins. Raw work RAM, which may begin with any bytes, bids this much for every file it may
+// be; a kind known only by two bytes bids below it, and every container above it.
+inline constexpr int kRawWorkRamBid = 20;
+
+// The highest bid of the containers for a file beginning with `head`; 0 when none bids.
+int containerBid(std::span<const std::uint8_t> head);
+
+// The kind name of RetroArch's battery file under its save file compression: the 8 KiB work RAM
+// alone inside RZIP.
+inline constexpr const char* kCompressedBatteryName = "RetroArch compressed battery file";
 
 // One wrapper of the file, outermost first. `decoded` is the layer's plain content (the
 // inflated body where the layer compresses); the next layer's bytes, or in the innermost layer
@@ -37,29 +50,29 @@ enum class LayerKind : std::uint8_t {
 struct ContainerLayer {
   LayerKind kind = LayerKind::fceux;
   bool compressed = false;  // the layer's content (or Nestopia's WRM chunk) is zlib or gzip
-  std::vector<std::uint8_t> encoded;  // the layer's bytes as read
   std::vector<std::uint8_t> decoded;
   std::size_t innerOffset = 0;
   std::size_t innerSize = 0;
-  // Bytes of `encoded` that a rewrite copies unchanged around the re-encoded content, where the
-  // layer has them: [0, headEnd) before it (a gzip header) and [tailBegin, end) after it.
-  std::size_t headEnd = 0;
-  std::size_t tailBegin = 0;
+  // The layer's bytes as read that a rewrite copies around the re-encoded content, where the
+  // layer has them: its header before it (a gzip header, FCEUX's 16 bytes) and whatever the file
+  // holds after it.
+  std::vector<std::uint8_t> head;
+  std::vector<std::uint8_t> tail;
 };
 
 struct OpenedContainer {
   // What the load message names: "FCEUX state", "Mednafen state", "Nestopia state",
   // "RetroArch state (FCEUmm core)", "Mesen state" ... Set as soon as the kind is known, also
-  // when the open fails later; for foreignArchive it names the archive ("gzip archive").
+  // when the open fails later; for foreignArchive it is "gzip archive".
   std::string kindName;
   // The battery 8 KiB: the whole work RAM, or the upper 8 KiB of a 16 or 32 KiB one.
   std::array<std::uint8_t, kWorkRamSize> workRam{};
   std::vector<ContainerLayer> layers;
 };
 
-// Recognises the file by its content only and decodes it down to the work RAM. On an error
-// `out` holds at most the kind's name. notAContainer covers short files and 8192-byte battery
-// files: the caller treats those as raw. Decoded sizes are bounded (kMaxDecodedSize), so any
+// Recognises the file by its content only (the container that bids highest) and decodes it down
+// to the work RAM. On an error `out` holds at most the kind's name. notAContainer: no container
+// bids. Decoded sizes are bounded (kMaxDecodedSize), and every read is bounded by `file`, so any
 // input is safe to pass.
 ContainerError openContainer(std::span<const std::uint8_t> file, OpenedContainer& out);
 

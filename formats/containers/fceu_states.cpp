@@ -63,7 +63,7 @@ ContainerError findWorkRam(std::span<const std::uint8_t> body, std::size_t& offs
   return found ? ContainerError::none : ContainerError::noWorkRam;
 }
 
-bool recogniseFceux(std::span<const std::uint8_t> bytes) { return startsWith(bytes, "FCSX"); }
+int bidFceux(std::span<const std::uint8_t> bytes) { return magicBid(bytes, "FCSX"); }
 
 ContainerError openFceux(std::span<const std::uint8_t> bytes, ContainerLayer& layer) {
   if (bytes.size() < kHeaderSize) {
@@ -84,15 +84,15 @@ ContainerError openFceux(std::span<const std::uint8_t> bytes, ContainerLayer& la
       return ContainerError::damaged;
     }
     layer.decoded = std::move(body.bytes);
-    layer.tailBegin = kHeaderSize + compressedLength;
+    layer.tail = copied(bytes, kHeaderSize + compressedLength, bytes.size());
   } else {
     if (bodyLength > rest.size()) {
       return ContainerError::damaged;
     }
-    layer.decoded.assign(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(bodyLength));
-    layer.tailBegin = kHeaderSize + bodyLength;
+    layer.decoded = copied(rest, 0, bodyLength);
+    layer.tail = copied(bytes, kHeaderSize + bodyLength, bytes.size());
   }
-  layer.headEnd = kHeaderSize;
+  layer.head = copied(bytes, 0, kHeaderSize);
   layer.innerSize = kWorkRamSize;
   return findWorkRam(layer.decoded, layer.innerOffset);
 }
@@ -102,15 +102,14 @@ std::vector<std::uint8_t> rewriteFceux(const ContainerLayer& layer,
                                        std::span<const std::uint8_t> inner) {
   const std::vector<std::uint8_t> body =
       spliced(layer.decoded, layer.innerOffset, layer.innerSize, inner);
-  const std::span<const std::uint8_t> old = layer.encoded;
   // FCEUX's slot saves use compress2 at the default level.
   const std::vector<std::uint8_t> content =
       layer.compressed ? deflateStream(body, StreamFormat::zlib, Z_DEFAULT_COMPRESSION) : body;
-  const std::span<const std::uint8_t> tail = old.subspan(layer.tailBegin);
+  const std::span<const std::uint8_t> tail = layer.tail;
   // Sized whole before copying: g++ 12 at -O3 reports false overflows of a vector grown from
   // the 16-byte header by inserts.
   std::vector<std::uint8_t> out(kHeaderSize + content.size() + tail.size());
-  std::copy_n(old.begin(), kHeaderSize, out.begin());
+  std::copy_n(layer.head.begin(), kHeaderSize, out.begin());
   if (layer.compressed) {
     writeU32(out, kCompressedLengthAt, static_cast<std::uint32_t>(content.size()));
   }
@@ -120,8 +119,12 @@ std::vector<std::uint8_t> rewriteFceux(const ContainerLayer& layer,
   return out;
 }
 
-bool recogniseFceuBlob(std::span<const std::uint8_t> bytes) {
-  return startsWith(bytes, "FCS") && bytes.size() > 3 && bytes[3] != 'X';
+// "FCS" and a version byte; FCEUmm's 0xFF counts as a fourth byte of magic.
+int bidFceuBlob(std::span<const std::uint8_t> bytes) {
+  if (!startsWith(bytes, "FCS") || bytes.size() < 4 || bytes[3] == 'X') {
+    return 0;
+  }
+  return bytes[3] == kBlobVersionMarker ? 32 : 24;
 }
 
 // "FCS\xFF" gives the body length at offset 4 (FCE Ultra 0.98, the FCEUmm core); an older
@@ -154,8 +157,8 @@ std::vector<std::uint8_t> rewriteFceuBlob(const ContainerLayer& layer,
 }  // namespace
 
 const ContainerCodec kFceuxCodec{LayerKind::fceux, "FCEUX state", false,
-                                 recogniseFceux,   openFceux,     rewriteFceux};
+                                 bidFceux,         openFceux,     rewriteFceux};
 const ContainerCodec kFceuBlobCodec{LayerKind::fceuBlob, "FCE Ultra state", false,
-                                    recogniseFceuBlob,   openFceuBlob,      rewriteFceuBlob};
+                                    bidFceuBlob,         openFceuBlob,      rewriteFceuBlob};
 
 }  // namespace tarn::containers

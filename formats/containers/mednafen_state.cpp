@@ -115,9 +115,11 @@ ContainerError findWorkRam(std::span<const std::uint8_t> data, std::size_t& offs
   return ContainerError::noWorkRam;
 }
 
-bool recognise(std::span<const std::uint8_t> bytes) {
-  return hasMagic(bytes) ||
-         (bytes.size() >= 3 && bytes[0] == 0x1F && bytes[1] == 0x8B && bytes[2] == 8);
+// Mednafen's own magic, or any gzip member with deflate (its loader reads the state through
+// gzip): which of them holds a state only the content can say.
+int bid(std::span<const std::uint8_t> bytes) {
+  return std::max({magicBid(bytes, kMagic), magicBid(bytes, kOldMagic),
+                   magicBid(bytes, std::string_view("\x1F\x8B\x08", 3))});
 }
 
 // A gzip member whose content is not a Mednafen state is someone else's archive; one that does
@@ -139,8 +141,8 @@ ContainerError open(std::span<const std::uint8_t> bytes, ContainerLayer& layer) 
       return ContainerError::damaged;
     }
     layer.compressed = true;
-    layer.headEnd = member.header.size();
-    layer.tailBegin = member.end;
+    layer.head = std::move(member.header);
+    layer.tail = copied(bytes, member.end, bytes.size());
     layer.decoded = std::move(member.content);
   }
   layer.innerSize = kWorkRamSize;
@@ -155,15 +157,14 @@ std::vector<std::uint8_t> rewrite(const ContainerLayer& layer,
   if (!layer.compressed) {
     return data;
   }
-  const std::span<const std::uint8_t> old = layer.encoded;
-  std::vector<std::uint8_t> out = writeGzipMember(old.first(layer.headEnd), data);
-  out.insert(out.end(), old.begin() + static_cast<std::ptrdiff_t>(layer.tailBegin), old.end());
+  std::vector<std::uint8_t> out = writeGzipMember(layer.head, data);
+  out.insert(out.end(), layer.tail.begin(), layer.tail.end());
   return out;
 }
 
 }  // namespace
 
 const ContainerCodec kMednafenCodec{
-    LayerKind::mednafen, "Mednafen state", false, recognise, open, rewrite};
+    LayerKind::mednafen, "Mednafen state", false, bid, open, rewrite};
 
 }  // namespace tarn::containers

@@ -84,26 +84,26 @@ ContainerError findWorkRam(std::span<const std::uint8_t> data, std::size_t& offs
   return found ? ContainerError::none : ContainerError::noWorkRam;
 }
 
-bool recognise(std::span<const std::uint8_t> bytes) { return startsWith(bytes, kMagic); }
+int bid(std::span<const std::uint8_t> bytes) { return magicBid(bytes, kMagic); }
 
 ContainerError open(std::span<const std::uint8_t> bytes, ContainerLayer& layer) {
   std::size_t at = 0;
   if (!stateStart(bytes, at)) {
     return ContainerError::damaged;
   }
-  layer.headEnd = at + 1;  // everything up to and with the compression byte
+  const std::size_t headEnd = at + 1;  // everything up to and with the compression byte
+  layer.head = copied(bytes, 0, headEnd);
   if (bytes[at] == kStored) {
     layer.compressed = false;
-    layer.decoded.assign(bytes.begin() + static_cast<std::ptrdiff_t>(layer.headEnd), bytes.end());
-    layer.tailBegin = bytes.size();
+    layer.decoded = copied(bytes, headEnd, bytes.size());
   } else if (bytes[at] == kCompressed) {
     layer.compressed = true;
-    if (bytes.size() - layer.headEnd < 8) {
+    if (bytes.size() - headEnd < 8) {
       return ContainerError::damaged;
     }
-    const std::size_t size = readU32(bytes, layer.headEnd);
-    const std::size_t compressedSize = readU32(bytes, layer.headEnd + 4);
-    const std::size_t stream = layer.headEnd + 8;
+    const std::size_t size = readU32(bytes, headEnd);
+    const std::size_t compressedSize = readU32(bytes, headEnd + 4);
+    const std::size_t stream = headEnd + 8;
     Inflated data;
     if (size >= kLargestState || compressedSize >= kLargestState ||
         compressedSize > bytes.size() - stream ||
@@ -112,7 +112,7 @@ ContainerError open(std::span<const std::uint8_t> bytes, ContainerLayer& layer) 
       return ContainerError::damaged;
     }
     layer.decoded = std::move(data.bytes);
-    layer.tailBegin = stream + compressedSize;
+    layer.tail = copied(bytes, stream + compressedSize, bytes.size());
   } else {
     return ContainerError::damaged;
   }
@@ -124,25 +124,23 @@ std::vector<std::uint8_t> rewrite(const ContainerLayer& layer,
                                   std::span<const std::uint8_t> inner) {
   const std::vector<std::uint8_t> data =
       spliced(layer.decoded, layer.innerOffset, layer.innerSize, inner);
-  const std::span<const std::uint8_t> old = layer.encoded;
-  std::vector<std::uint8_t> out(old.begin(),
-                                old.begin() + static_cast<std::ptrdiff_t>(layer.headEnd));
+  std::vector<std::uint8_t> out = layer.head;
   if (layer.compressed) {
     const std::vector<std::uint8_t> stream =
         deflateStream(data, StreamFormat::zlib, Z_DEFAULT_COMPRESSION);
     out.resize(out.size() + 8);
-    writeU32(out, layer.headEnd, static_cast<std::uint32_t>(data.size()));
-    writeU32(out, layer.headEnd + 4, static_cast<std::uint32_t>(stream.size()));
+    writeU32(out, layer.head.size(), static_cast<std::uint32_t>(data.size()));
+    writeU32(out, layer.head.size() + 4, static_cast<std::uint32_t>(stream.size()));
     out.insert(out.end(), stream.begin(), stream.end());
   } else {
     out.insert(out.end(), data.begin(), data.end());
   }
-  out.insert(out.end(), old.begin() + static_cast<std::ptrdiff_t>(layer.tailBegin), old.end());
+  out.insert(out.end(), layer.tail.begin(), layer.tail.end());
   return out;
 }
 
 }  // namespace
 
-const ContainerCodec kMesenCodec{LayerKind::mesen, "Mesen state", false, recognise, open, rewrite};
+const ContainerCodec kMesenCodec{LayerKind::mesen, "Mesen state", false, bid, open, rewrite};
 
 }  // namespace tarn::containers

@@ -73,7 +73,7 @@ std::vector<std::uint8_t> withWrmPayload(std::span<const std::uint8_t> tree, con
   return out;
 }
 
-bool recognise(std::span<const std::uint8_t> bytes) { return startsWith(bytes, kPath[0]); }
+int bid(std::span<const std::uint8_t> bytes) { return magicBid(bytes, kPath[0]); }
 
 // The decoded content is the tree with WRM stored, so the work RAM sits at a fixed place in it.
 ContainerError open(std::span<const std::uint8_t> bytes, ContainerLayer& layer) {
@@ -133,6 +133,6 @@ std::vector<std::uint8_t> rewrite(const ContainerLayer& layer,
 }  // namespace
 
 const ContainerCodec kNestopiaCodec{
-    LayerKind::nestopia, "Nestopia state", false, recognise, open, rewrite};
+    LayerKind::nestopia, "Nestopia state", false, bid, open, rewrite};
 
 }  // namespace tarn::containers

@@ -27,7 +27,7 @@ std::size_t aligned(std::size_t size) {
   return (size + kBlockAlignment - 1) / kBlockAlignment * kBlockAlignment;
 }
 
-bool recogniseRzip(std::span<const std::uint8_t> bytes) { return startsWith(bytes, kRzipMagic); }
+int bidRzip(std::span<const std::uint8_t> bytes) { return magicBid(bytes, kRzipMagic); }
 
 // The chunks are read until the header's total size is reached, as RetroArch's reader does;
 // bytes after that chunk are kept as they are.
@@ -60,7 +60,8 @@ ContainerError openRzip(std::span<const std::uint8_t> bytes, ContainerLayer& lay
     layer.decoded.insert(layer.decoded.end(), chunk.bytes.begin(), chunk.bytes.end());
     at += compressedSize;
   }
-  layer.tailBegin = at;
+  layer.head = copied(bytes, 0, kRzipHeaderSize);
+  layer.tail = copied(bytes, at, bytes.size());
   layer.innerOffset = 0;
   layer.innerSize = layer.decoded.size();
   return ContainerError::none;
@@ -71,9 +72,8 @@ ContainerError openRzip(std::span<const std::uint8_t> bytes, ContainerLayer& lay
 // stream for the same chunk, so chunks left alone come out as they were written.
 std::vector<std::uint8_t> rewriteRzip(const ContainerLayer& layer,
                                       std::span<const std::uint8_t> inner) {
-  const std::span<const std::uint8_t> old = layer.encoded;
-  const std::size_t chunkSize = readU32(old, kRzipChunkSizeAt);
-  std::vector<std::uint8_t> out(old.begin(), old.begin() + kRzipHeaderSize);
+  const std::size_t chunkSize = readU32(layer.head, kRzipChunkSizeAt);
+  std::vector<std::uint8_t> out = layer.head;
   writeLittleEndian(out, kRzipTotalSizeAt, 8, inner.size());
   for (std::size_t done = 0; done < inner.size(); done += chunkSize) {
     const std::vector<std::uint8_t> stream =
@@ -83,13 +83,11 @@ std::vector<std::uint8_t> rewriteRzip(const ContainerLayer& layer,
     writeU32(out, out.size() - kRzipChunkHeaderSize, static_cast<std::uint32_t>(stream.size()));
     out.insert(out.end(), stream.begin(), stream.end());
   }
-  out.insert(out.end(), old.begin() + static_cast<std::ptrdiff_t>(layer.tailBegin), old.end());
+  out.insert(out.end(), layer.tail.begin(), layer.tail.end());
   return out;
 }
 
-bool recogniseRastate(std::span<const std::uint8_t> bytes) {
-  return startsWith(bytes, kRastateMagic);
-}
+int bidRastate(std::span<const std::uint8_t> bytes) { return magicBid(bytes, kRastateMagic); }
 
 // Blocks: a 4-byte id, a u32 size (the exact payload size), the payload, zero padding to a
 // multiple of 8; "END " closes the list.
@@ -132,8 +130,8 @@ std::vector<std::uint8_t> rewriteRastate(const ContainerLayer& layer,
 }  // namespace
 
 const ContainerCodec kRzipCodec{LayerKind::rzip, "RetroArch state", true,
-                                recogniseRzip,   openRzip,          rewriteRzip};
+                                bidRzip,         openRzip,          rewriteRzip};
 const ContainerCodec kRastateCodec{LayerKind::rastate, "RetroArch state", true,
-                                   recogniseRastate,   openRastate,       rewriteRastate};
+                                   bidRastate,         openRastate,       rewriteRastate};
 
 }  // namespace tarn::containers

@@ -129,6 +129,12 @@ GzipResult readGzipMember(std::span<const std::uint8_t> file, std::size_t limit,
     }
   }
   if ((flags & kFlagHeaderCrc) != 0) {
+    // The low 16 bits of the CRC32 of every header byte before it.
+    if (at > file.size() || file.size() - at < 2 ||
+        readLittleEndian(file, at, 2) !=
+            (crc32_z(crc32_z(0, Z_NULL, 0), file.data(), static_cast<z_size_t>(at)) & 0xFFFF)) {
+      return GzipResult::damaged;
+    }
     at += 2;
   }
   if (at > file.size()) {

@@ -42,6 +42,11 @@ WorkRam pattern() {
   return ram;
 }
 
+Bytes patternBytes() {
+  const WorkRam ram = pattern();
+  return Bytes(ram.begin(), ram.end());
+}
+
 // tarn's own range of the work RAM, filled with guard values, plus the first and last byte.
 WorkRam edited(const WorkRam& ram, std::uint32_t seed) {
   WorkRam out = ram;
@@ -153,13 +158,56 @@ Bytes fceuCartridgeBody(const Bytes& ram) {
   return body;
 }
 
+// An FCEUX slot state whose cartridge holds `size` bytes of work RAM, the battery part (the
+// upper 8 KiB) holding the pattern and the rest 0xEE.
+Bytes fceuxWithWorkRamOf(std::size_t size) {
+  Bytes ram(size - kWorkRamSize, 0xEE);
+  const WorkRam battery = pattern();
+  append(ram, battery);
+  Bytes file = text("FCSX");
+  const Bytes body = fceuCartridgeBody(ram);
+  appendU32(file, static_cast<std::uint32_t>(body.size()));
+  appendU32(file, 20605);
+  const Bytes stream = zlibCompressed(body, Z_DEFAULT_COMPRESSION);
+  appendU32(file, static_cast<std::uint32_t>(stream.size()));
+  append(file, stream);
+  return file;
+}
+
+// FCEUmm's blob with zero bytes after the body that its recorded length leaves out, as a core
+// pads its state to the size it announced.
+Bytes fceummBlobPadded() {
+  Bytes blob = fceummBlob(fceuxBody());
+  blob.resize(blob.size() + 7, 0);
+  return blob;
+}
+
+// The size field of the `index`th section of an FCEU body, which starts at `bodyAt`, raised
+// by `overrun` bytes.
+Bytes withSectionOverrun(Bytes file, std::size_t bodyAt, std::size_t index, std::uint32_t overrun) {
+  std::size_t at = bodyAt;
+  for (std::size_t i = 0; i < index; ++i) {
+    at += 5 + readU32(file, at + 1);
+  }
+  writeU32(file, at + 1, readU32(file, at + 1) + overrun);
+  return file;
+}
+
+std::size_t sectionCount(const Bytes& file, std::size_t bodyAt) {
+  std::size_t count = 0;
+  for (std::size_t at = bodyAt; at < file.size(); at += 5 + readU32(file, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 Bytes mednafenPlain() { return inflated(fixture("mednafen_autosave.mca"), 31); }
 
-Bytes gzipped(const Bytes& data) {
-  Bytes out = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+// A gzip member: `header`, then `data` deflated at `level`, its CRC32 and ISIZE.
+Bytes gzipMember(Bytes header, const Bytes& data, int level) {
   Bytes raw(compressBound(static_cast<uLong>(data.size())) + 16);
   z_stream stream{};
-  deflateInit2(&stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
   stream.next_in = const_cast<Bytef*>(data.data());
   stream.avail_in = static_cast<uInt>(data.size());
   stream.next_out = raw.data();
@@ -167,20 +215,53 @@ Bytes gzipped(const Bytes& data) {
   deflate(&stream, Z_FINISH);
   raw.resize(stream.total_out);
   deflateEnd(&stream);
-  append(out, raw);
-  appendU32(out, static_cast<std::uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size()))));
-  appendU32(out, static_cast<std::uint32_t>(data.size()));
-  return out;
+  append(header, raw);
+  appendU32(header,
+            static_cast<std::uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size()))));
+  appendU32(header, static_cast<std::uint32_t>(data.size()));
+  return header;
 }
 
-// Nestopia's quick save with its WRM chunk compressed, as the emulator does when asked to: the
-// WRM payload becomes 1 + zlib, and WRM, MPR, IMG and NST\x1a change length by as much.
-Bytes nestopiaCompressed() {
+Bytes gzipped(const Bytes& data) {
+  return gzipMember({0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3}, data, 6);
+}
+
+// Gzip header flags, as gzip(1) and other tools set them.
+constexpr std::uint8_t kHeaderCrc = 0x02;
+constexpr std::uint8_t kExtra = 0x04;
+constexpr std::uint8_t kName = 0x08;
+constexpr std::uint8_t kComment = 0x10;
+
+// `data` re-compressed as another gzip writer would: at the best level (XFL 2), with the
+// optional header fields that `flags` names.
+Bytes regzipped(const Bytes& data, std::uint8_t flags) {
+  Bytes out = {0x1F, 0x8B, 8, flags, 0x12, 0x34, 0x56, 0x78, 2, 3};
+  if ((flags & kExtra) != 0) {
+    append(out, text(std::string_view("\x07\x00"
+                                      "AB\x03\x00xyz",
+                                      9)));
+  }
+  if ((flags & kName) != 0) {
+    append(out, text(std::string_view("game.mca\0", 9)));
+  }
+  if ((flags & kComment) != 0) {
+    append(out, text(std::string_view("re-compressed by hand\0", 22)));
+  }
+  if ((flags & kHeaderCrc) != 0) {
+    const auto crc = crc32(0, out.data(), static_cast<uInt>(out.size()));
+    out.push_back(static_cast<std::uint8_t>(crc));
+    out.push_back(static_cast<std::uint8_t>(crc >> 8));
+  }
+  // Level 9, as writeGzipMember deflates for XFL 2.
+  return gzipMember(out, data, 9);
+}
+
+// Nestopia's quick save with another WRM payload (a compression byte, then the RAM): WRM, MPR,
+// IMG and NST\x1a change length by as much.
+Bytes nestopiaWithWrmPayload(const Bytes& payload) {
   Bytes file = fixture("nestopia_quick.nst");
   const std::size_t wrm = find(file, std::string_view("WRM\0", 4));
   const std::size_t length = readU32(file, wrm + 4);
-  Bytes payload = {1};
-  append(payload, zlibCompressed(std::span(file).subspan(wrm + 9, length - 1), 9));
   const long delta = static_cast<long>(payload.size()) - static_cast<long>(length);
   for (const std::string_view id : {std::string_view("NST\x1a", 4), std::string_view("IMG\0", 4),
                                     std::string_view("MPR\0", 4), std::string_view("WRM\0", 4)}) {
@@ -191,6 +272,23 @@ Bytes nestopiaCompressed() {
   append(out, payload);
   out.insert(out.end(), file.begin() + static_cast<long>(wrm + 8 + length), file.end());
   return out;
+}
+
+// The quick save with its WRM chunk compressed, as the emulator does when asked to.
+Bytes nestopiaCompressed() {
+  const Bytes file = fixture("nestopia_quick.nst");
+  const std::size_t wrm = find(file, std::string_view("WRM\0", 4));
+  Bytes payload = {1};
+  append(payload, zlibCompressed(std::span(file).subspan(wrm + 9, readU32(file, wrm + 4) - 1), 9));
+  return nestopiaWithWrmPayload(payload);
+}
+
+// A board with 32 KiB of work RAM, stored: the battery part is the upper 8 KiB.
+Bytes nestopiaThirtyTwoKiB() {
+  Bytes payload = {0};
+  payload.resize(1 + 3 * kWorkRamSize, 0xEE);
+  append(payload, patternBytes());
+  return nestopiaWithWrmPayload(payload);
 }
 
 void appendBlock(Bytes& out, std::string_view id, std::span<const std::uint8_t> data) {
@@ -244,11 +342,15 @@ Bytes mesenRecords(const Bytes& saveRam) {
 }
 
 // Mesen 2's .mss: header, a 4x2 screenshot, the ROM name, the key/value store.
-Bytes mesen(const Bytes& records, bool compressed) {
+// Format version 3 and older have a 40-character SHA1 of the ROM after the version.
+Bytes mesen(const Bytes& records, bool compressed, std::uint32_t formatVersion = 4) {
   Bytes out = text("MSS");
   appendU32(out, 0x20000);  // emulator version
-  appendU32(out, 4);        // file format version: no SHA1 field
-  appendU32(out, 1);        // console type
+  appendU32(out, formatVersion);
+  if (formatVersion <= 3) {
+    append(out, text("0123456789abcdef0123456789abcdef01234567"));
+  }
+  appendU32(out, 1);  // console type
   const Bytes frame(4 * 2 * 2, 0x3C);
   const Bytes frameZ = zlibCompressed(frame, 6);
   for (const std::uint32_t field : {static_cast<std::uint32_t>(frame.size()), 4u, 2u, 100u,
@@ -268,11 +370,6 @@ Bytes mesen(const Bytes& records, bool compressed) {
     append(out, records);
   }
   return out;
-}
-
-Bytes patternBytes() {
-  const WorkRam ram = pattern();
-  return Bytes(ram.begin(), ram.end());
 }
 
 // --- Framing checks that do not use the codecs ------------------------------------------------
@@ -383,26 +480,22 @@ const std::vector<Kind>& kinds() {
   static const std::vector<Kind> all = {
       {"FceuxSlot", [] { return fixture("fceux_slot.fc0"); }, "FCEUX state", fceuxCompressedFault},
       {"FceuxStored", fceuxStored, "FCEUX state", noCheck},
-      {"FceuxSixteenKiB",
-       [] {
-         Bytes ram(8192, 0xEE);
-         append(ram, patternBytes());
-         Bytes file = text("FCSX");
-         const Bytes body = fceuCartridgeBody(ram);
-         appendU32(file, static_cast<std::uint32_t>(body.size()));
-         appendU32(file, 20605);
-         const Bytes stream = zlibCompressed(body, Z_DEFAULT_COMPRESSION);
-         appendU32(file, static_cast<std::uint32_t>(stream.size()));
-         append(file, stream);
-         return file;
-       },
-       "FCEUX state", fceuxCompressedFault},
+      {"FceuxSixteenKiB", [] { return fceuxWithWorkRamOf(2 * kWorkRamSize); }, "FCEUX state",
+       fceuxCompressedFault},
+      {"FceuxThirtyTwoKiB", [] { return fceuxWithWorkRamOf(4 * kWorkRamSize); }, "FCEUX state",
+       fceuxCompressedFault},
       {"FceummBlob", [] { return fceummBlob(fceuxBody()); }, "FCE Ultra state", noCheck},
+      {"FceummBlobPadded", fceummBlobPadded, "FCE Ultra state", noCheck},
       {"MednafenAutosave", [] { return fixture("mednafen_autosave.mca"); }, "Mednafen state",
        gzipFault},
       {"MednafenSlotWithPreview", [] { return fixture("mednafen_slot.mc0"); }, "Mednafen state",
        gzipFault},
       {"MednafenUncompressed", mednafenPlain, "Mednafen state", noCheck},
+      {"MednafenRegzippedWithName", [] { return regzipped(mednafenPlain(), kName); },
+       "Mednafen state", gzipFault},
+      {"MednafenRegzippedWithEveryHeaderField",
+       [] { return regzipped(mednafenPlain(), kExtra | kName | kComment | kHeaderCrc); },
+       "Mednafen state", gzipFault},
       {"MednafenInesSection",
        [] {
          Bytes data = mednafenPlain();
@@ -417,6 +510,7 @@ const std::vector<Kind>& kinds() {
       {"NestopiaQuickSave", [] { return fixture("nestopia_quick.nst"); }, "Nestopia state",
        nestopiaFileFault},
       {"NestopiaCompressedWrm", nestopiaCompressed, "Nestopia state", nestopiaFileFault},
+      {"NestopiaThirtyTwoKiB", nestopiaThirtyTwoKiB, "Nestopia state", nestopiaFileFault},
       {"RetroArchRzipFceumm", [] { return rzip(rastate(fceummBlob(fceuxBody()))); },
        "RetroArch state (FCEUmm core)",
        [](const Bytes& file) { return rzipRastateFault(file, noCheck); }},
@@ -425,6 +519,9 @@ const std::vector<Kind>& kinds() {
        [](const Bytes& file) { return rastateFault(file, noCheck); }},
       {"RetroArchBareFceummInRzip", [] { return rzip(fceummBlob(fceuxBody())); },
        "RetroArch state (FCEUmm core)", noCheck},
+      {"RetroArchPaddedFceummInRastate", [] { return rzip(rastate(fceummBlobPadded())); },
+       "RetroArch state (FCEUmm core)",
+       [](const Bytes& file) { return rzipRastateFault(file, noCheck); }},
       {"RetroArchRzipNestopia", [] { return rzip(rastate(fixture("nestopia_quick.nst"))); },
        "RetroArch state (Nestopia core)",
        [](const Bytes& file) { return rzipRastateFault(file, nestopiaFileFault); }},
@@ -435,6 +532,10 @@ const std::vector<Kind>& kinds() {
        mesenCompressedFault},
       {"MesenStored", [] { return mesen(mesenRecords(patternBytes()), false); }, "Mesen state",
        noCheck},
+      {"MesenVersion3WithHash", [] { return mesen(mesenRecords(patternBytes()), false, 3); },
+       "Mesen state", noCheck},
+      {"MesenVersion1WithHash", [] { return mesen(mesenRecords(patternBytes()), true, 1); },
+       "Mesen state", mesenCompressedFault},
   };
   return all;
 }
@@ -506,16 +607,18 @@ INSTANTIATE_TEST_SUITE_P(Containers, EveryKind, ::testing::ValuesIn(kinds()),
 
 // --- Details of single kinds ------------------------------------------------------------------
 
-TEST(FceuxState, SixteenKiBWorkRamEditsOnlyTheBatteryHalf) {
-  const Kind& kind = kinds()[2];
-  OpenedContainer opened;
-  ASSERT_EQ(openContainer(kind.build(), opened), ContainerError::none);
-  const Bytes rewritten = rewriteContainer(opened, edited(opened.workRam, 3));
-  const Bytes body = inflated(std::span(rewritten).subspan(16), 15);
-  const std::size_t ram = find(body, "WRAM") + 8;
-  EXPECT_TRUE(std::all_of(body.begin() + static_cast<long>(ram),
-                          body.begin() + static_cast<long>(ram + 8192),
-                          [](std::uint8_t b) { return b == 0xEE; }));
+TEST(FceuxState, ABigWorkRamIsEditedOnlyInItsBatteryPart) {
+  for (const std::size_t size : {2 * kWorkRamSize, 4 * kWorkRamSize}) {
+    OpenedContainer opened;
+    ASSERT_EQ(openContainer(fceuxWithWorkRamOf(size), opened), ContainerError::none) << size;
+    const Bytes rewritten = rewriteContainer(opened, edited(opened.workRam, 3));
+    const Bytes body = inflated(std::span(rewritten).subspan(16), 15);
+    const std::size_t ram = find(body, "WRAM") + 8;
+    EXPECT_TRUE(std::all_of(body.begin() + static_cast<long>(ram),
+                            body.begin() + static_cast<long>(ram + size - kWorkRamSize),
+                            [](std::uint8_t b) { return b == 0xEE; }))
+        << size;
+  }
 }
 
 TEST(MednafenState, KeepsTheGzipHeaderAndWhatFollowsTheMember) {
@@ -594,6 +697,45 @@ const std::vector<Refusal>& refusals() {
          return file;
        },
        ContainerError::damaged},
+      // A size a few bytes past the end of what was read, in every section in turn, the last
+      // one included: each read stays within the bytes (the sanitize preset would see one
+      // that does not).
+      {"FceuxStoredFirstSectionOverruns",
+       [] { return withSectionOverrun(fceuxStored(), 16, 0, 3); }, ContainerError::damaged},
+      {"FceuxStoredLastSectionOverruns",
+       [] {
+         const Bytes stored = fceuxStored();
+         return withSectionOverrun(stored, 16, sectionCount(stored, 16) - 1, 1);
+       },
+       ContainerError::damaged},
+      {"FceuxCompressedLastSectionOverruns",
+       [] {
+         const Bytes body = fceuxBody();
+         Bytes longer(16, 0);
+         append(longer, body);
+         const Bytes overrun = withSectionOverrun(longer, 16, sectionCount(longer, 16) - 1, 4);
+         Bytes file = fixture("fceux_slot.fc0");
+         file.resize(16);
+         const Bytes stream = zlibCompressed(std::span(overrun).subspan(16), 6);
+         writeU32(file, 12, static_cast<std::uint32_t>(stream.size()));
+         append(file, stream);
+         return file;
+       },
+       ContainerError::damaged},
+      {"FceummBlobCartridgeSectionOverrunsIntoPadding",
+       [] {
+         const Bytes blob = fceummBlobPadded();
+         return withSectionOverrun(blob, 16, sectionCount(fceummBlob(fceuxBody()), 16) - 1, 2);
+       },
+       ContainerError::damaged},
+      {"FceuxCartridgeChunkOverrunsItsSection",
+       [] {
+         Bytes file = fceummBlob(fceuCartridgeBody(patternBytes()));
+         const std::size_t wram = find(file, "WRAM");
+         writeU32(file, wram + 4, readU32(file, wram + 4) + 2);
+         return file;
+       },
+       ContainerError::damaged},
       {"FceuxWithoutWramChunk",
        [] {
          const Bytes stored = fceuxStored();
@@ -613,6 +755,20 @@ const std::vector<Refusal>& refusals() {
        },
        ContainerError::damaged},
       {"MednafenCut", [] { return cut(fixture("mednafen_autosave.mca"), 700); },
+       ContainerError::damaged},
+      {"MednafenSizeFieldWrong",
+       [] {
+         Bytes file = fixture("mednafen_autosave.mca");
+         writeU32(file, file.size() - 4, readU32(file, file.size() - 4) + 1);
+         return file;
+       },
+       ContainerError::damaged},
+      {"GzipHeaderCrcWrong",
+       [] {
+         Bytes file = regzipped(mednafenPlain(), kName | kHeaderCrc);
+         file[find(file, std::string_view("game.mca\0", 9)) + 9] ^= 1;
+         return file;
+       },
        ContainerError::damaged},
       {"MednafenWithoutWorkRamSection",
        [] {
@@ -683,19 +839,6 @@ const std::vector<Refusal>& refusals() {
        ContainerError::damaged},
       {"MesenSaveRamOfFourKiB", [] { return mesen(mesenRecords(Bytes(4096, 0)), true); },
        ContainerError::noWorkRam},
-      {"Zip", [] { return text("PK\x03\x04 a zip of something"); }, ContainerError::foreignArchive},
-      {"SevenZip", [] { return text("7z\xBC\xAF\x27\x1C...."); }, ContainerError::foreignArchive},
-      {"Xz",
-       [] {
-         return text(
-             std::string_view("\xFD"
-                              "7zXZ\x00....",
-                              10));
-       },
-       ContainerError::foreignArchive},
-      {"Bzip2", [] { return text("BZh91AY&SY"); }, ContainerError::foreignArchive},
-      {"Rar", [] { return text(std::string_view("Rar!\x1A\x07\x01\x00", 8)); },
-       ContainerError::foreignArchive},
   };
   return all;
 }

@@ -120,8 +120,8 @@ TEST(EmulatorFiles, WhatMustNotBeEditedIsRefusedUntouched) {
   } cases[] = {
       {cut, "Save state is damaged"},
       {noBatteryRam, "No battery RAM in this state"},
-      {zip, "Archive holds no save state"},
-      {gzipped("a text, not a save state"), "Archive holds no save state"},
+      {zip, "Not a save state: a zip archive"},
+      {gzipped("a text, not a save state"), "Not a save state: a gzip archive"},
   };
   for (const auto& c : cases) {
     TemporaryFolder folder;
