@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -402,6 +403,8 @@ struct Kind {
   // The file's framing, checked by hand: "" when every length, size and checksum is right.
   std::function<std::string(const Bytes&)> framingFault;
 };
+// GoogleTest names a parameter by this, not by its raw bytes.
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
 
 std::string noCheck(const Bytes&) { return ""; }
 
@@ -658,6 +661,7 @@ struct Refusal {
   std::function<Bytes()> build;
   ContainerError error;
 };
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
 Bytes withBytes(Bytes file, std::size_t at, std::string_view bytes) {
   std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(at));
