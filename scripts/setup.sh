@@ -21,7 +21,7 @@ run_packages=(
 # The emulator checks give each emulator a fontconfig naming only fonts-dejavu-core's font.
 tests_packages=(
   libgtest-dev libgmock-dev cc65 fceux mednafen nestopia xvfb xdotool fonts-dejavu-core strace
-  dpkg-dev file man-db
+  dpkg-dev file man-db jq
 )
 bench_packages=(libbenchmark-dev)
 clang_packages=(clang libclang-rt-14-dev)
