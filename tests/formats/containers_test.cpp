@@ -286,8 +286,8 @@ Bytes nestopiaCompressed() {
 
 // A board with 32 KiB of work RAM, stored: the battery part is the upper 8 KiB.
 Bytes nestopiaThirtyTwoKiB() {
-  Bytes payload = {0};
-  payload.resize(1 + 3 * kWorkRamSize, 0xEE);
+  Bytes payload(1 + 3 * kWorkRamSize, 0xEE);
+  payload[0] = 0;
   append(payload, patternBytes());
   return nestopiaWithWrmPayload(payload);
 }
