@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "cli/item_names.h"
-#include "cli/near_names.h"
 #include "model/field_values.h"
 
 namespace tarn {
@@ -62,7 +61,7 @@ std::string readAssignments(const ItemCatalogue& catalogue, std::span<const std:
     const std::string_view name = std::string_view(text).substr(0, equals);
     const std::optional<FieldRef> field = findField(name);
     if (!field) {
-      return text + ": " + unknownValueName(name);
+      return text + ": no value is called " + std::string(name) + " (tarn --help lists the names)";
     }
     long long shown = 0;
     if (const std::string refusal = readShownValue(

@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,15 +31,31 @@ class HostFileCalls final : public FileCalls {
     return ::pwrite(descriptor, bytes, count, offset);
   }
   int allocate(int descriptor, off_t length) override {
+#ifdef __EMSCRIPTEN__
+    // The page's files live in memory, where a longer file is all there is to allocate (and
+    // node's file system, under which the tests run, has no fallocate).
+    struct stat host {};
+    if (::fstat(descriptor, &host) != 0) {
+      return errno;
+    }
+    return host.st_size >= length || ::ftruncate(descriptor, length) == 0 ? 0 : errno;
+#else
     return ::posix_fallocate(descriptor, 0, length);
+#endif
   }
   int truncate(int descriptor, off_t length) override { return ::ftruncate(descriptor, length); }
   int sync(int descriptor) override { return ::fsync(descriptor); }
   int lock(int descriptor) override {
+#ifdef __EMSCRIPTEN__
+    // One program has the page's files: there is nobody to lock out.
+    (void)descriptor;
+    return 0;
+#else
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;  // from 0 to the end, however long the file grows
     return ::fcntl(descriptor, F_OFD_SETLK, &whole);
+#endif
   }
   int unlink(const char* path) override { return ::unlink(path); }
   int close(int descriptor) override { return ::close(descriptor); }

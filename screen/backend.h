@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "screen/frame.h"
@@ -37,6 +39,18 @@ class Backend {
   // True when keys can arrive from a device (a window). A run without a keyboard ends once its
   // key script is used up.
   virtual bool hasKeyboard() const { return false; }
+
+  // Whether the model holds edits not yet saved: a host that cannot ask its own question when it
+  // is closed (the page) warns with this. Told whenever it changes.
+  virtual void setUnsavedEdits(bool /*unsaved*/) {}
+
+  // The path of a file the user handed to the program since the last call (the page's Open
+  // control, a drop), once; the host has put it where the path names. Nothing when none was.
+  virtual std::optional<std::string> takeOpenedFile() { return std::nullopt; }
+
+  // The program has saved the file at `path`: a host that keeps the user's file elsewhere (the
+  // page) hands the saved bytes back.
+  virtual void fileSaved(std::string_view /*path*/) {}
 };
 
 }  // namespace tarn

@@ -1,10 +1,10 @@
 #include "screen/line_interpretation.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
-#include <system_error>
+
+#include "screen/real_chars.h"
 
 namespace tarn {
 namespace {
@@ -99,9 +99,8 @@ WideNumber takeDecimal(std::string_view& rest) {
   const std::string text = "0" + std::string(whole) + "." + std::string(fraction) + "0e" +
                            (negativeExponent ? "-" : "") + std::string(exponentDigits);
   double value = 0;
-  if (std::from_chars(text.data(), text.data() + text.size(), value).ec ==
-      std::errc::result_out_of_range) {
-    // from_chars gives out of range for too small a value too; that one is 0.
+  if (!readReal(text, false, value)) {
+    // Too small a value is out of range too; that one is 0.
     if (leadingDigitExponent(whole, fraction, negativeExponent, exponentDigits) > 0) {
       return {NumberVerdict::overflow, 0};
     }
@@ -110,7 +109,7 @@ WideNumber takeDecimal(std::string_view& rest) {
   return {NumberVerdict::accepted, negative ? -value : value};
 }
 
-// Octal digits regrouped as hexadecimal ones, so that from_chars rounds the value.
+// Octal digits regrouped as hexadecimal ones, so that readReal rounds the value.
 std::string octalAsHex(std::string_view octal) {
   constexpr std::string_view kHexDigits = "0123456789ABCDEF";
   std::string hex;
@@ -145,8 +144,7 @@ WideNumber takeBased(std::string_view& rest) {
   }
   const std::string hex = hexadecimal ? std::string(digits) : octalAsHex(digits);
   double value = 0;
-  if (std::from_chars(hex.data(), hex.data() + hex.size(), value, std::chars_format::hex).ec ==
-      std::errc::result_out_of_range) {
+  if (!readReal(hex, true, value)) {
     return {NumberVerdict::overflow, 0};
   }
   return {NumberVerdict::accepted, value};

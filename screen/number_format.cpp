@@ -1,10 +1,11 @@
 #include "screen/number_format.h"
 
-#include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+
+#include "screen/real_chars.h"
 
 namespace tarn {
 namespace {
@@ -38,11 +39,8 @@ std::string formatReal(Real value, int significantDigits, char exponentLetter) {
     return " 0 ";
   }
   // to_chars rounds the exact binary value correctly: "d.ddd...e+XX".
-  std::array<char, 32> buffer;
-  const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::abs(value),
-                                  std::chars_format::scientific, significantDigits - 1)
-                        .ptr;
-  const std::string_view scientific(buffer.data(), end - buffer.data());
+  const std::string scientificValue = scientificText(std::abs(value), significantDigits - 1);
+  const std::string_view scientific = scientificValue;
   const std::size_t letterAt = scientific.find('e');
   const std::string_view exponentText = scientific.substr(letterAt + 1);
 

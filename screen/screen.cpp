@@ -222,6 +222,12 @@ KeyPress Screen::pollKey() {
       backend_.setTitle(title_);
     }
   }
+  if (unsavedSource_) {
+    if (const bool unsaved = unsavedSource_(); unsaved != unsaved_) {
+      unsaved_ = unsaved;
+      backend_.setUnsavedEdits(unsaved_);
+    }
+  }
   const KeyPress key = keyboard_.poll();
   if (keyboard_.windowClosed()) {
     if (!closeQuestion_ || askingClose_) {
@@ -244,6 +250,10 @@ void Screen::setCloseQuestion(std::function<bool(Screen&)> mayEnd) {
 }
 
 void Screen::setTitleSource(std::function<std::string()> title) { titleSource_ = std::move(title); }
+
+void Screen::setUnsavedSource(std::function<bool()> unsaved) {
+  unsavedSource_ = std::move(unsaved);
+}
 
 void Screen::restore(const Saved& saved) {
   frame_ = saved.frame;

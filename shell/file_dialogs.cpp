@@ -50,6 +50,9 @@ void writeSaveState(Screen& screen, const SaveStateModel& model, FileRecord& rec
   if (error == FileError::declined) {
     return;  // nothing written, the edits kept
   }
+  if (error == FileError::none) {
+    screen.fileSaved(model.path);
+  }
   screen.moveTo(13, 13);
   screen.printLine(error == FileError::none ? "File saved!!!" : errorText(error));
   screen.moveTo(14, 7);

@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include <optional>
 #include <string>
 
 #include "menus/menus.h"
@@ -35,6 +36,20 @@ void drawFileNamePrompt(Screen& screen) {
   printPlacedLines(screen, kFileNamePrompt);
 }
 
+// The main menu's choice, 1 to 4, or a file the user handed to the program meanwhile, which
+// counts as "(1) Load" with the file's name typed at the prompt.
+KeyPress waitForChoiceOrFile(Screen& screen, std::optional<std::string>& opened) {
+  for (;;) {
+    const KeyPress key = screen.pollKey();
+    if (key.isCharacter() && key.code >= '1' && key.code <= '4') {
+      return key;
+    }
+    if ((opened = screen.takeOpenedFile())) {
+      return KeyPress::character('1');
+    }
+  }
+}
+
 }  // namespace
 
 void runMainMenu(Screen& screen, Session& session, LiveGame* live) {
@@ -42,7 +57,8 @@ void runMainMenu(Screen& screen, Session& session, LiveGame* live) {
   for (;;) {
     drawMainMenu(screen);
     drawLiveGameLine(screen, session);
-    const KeyPress choice = waitForChoice(screen, '1', '4');
+    std::optional<std::string> opened;
+    const KeyPress choice = waitForChoiceOrFile(screen, opened);
     screen.printLine(std::string(1, static_cast<char>(choice.code)));
     // The tests run in this order, each on the value `loaded` has when it is made, so that a
     // "y" to the question leads straight on to the file-name prompt.
@@ -58,9 +74,13 @@ void runMainMenu(Screen& screen, Session& session, LiveGame* live) {
     if (choice.is('1') && model.loaded) {
       askCloseLoadedFile(screen, session);
     }
+    if (opened && !model.loaded) {
+      loadNamedFile(screen, session, *opened);
+      continue;
+    }
     if (choice.is('1') && !model.loaded && live) {
       loadLiveGame(screen, session, *live);
-    } else if (choice.is('1') && !model.loaded) {
+    } else if (choice.is('1') && !model.loaded && !opened) {
       promptFileName(screen, session);
     }
     if ((choice.is('2') || choice.is('3')) && !model.loaded) {

@@ -27,14 +27,18 @@ int runEditor(Screen& screen, const EditorOptions& options) {
     }
     screen.setCloseQuestion([&](Screen& asked) { return mayQuitOnClose(asked, *session); });
     screen.setTitleSource([&] { return windowTitle(*session); });
+    screen.setUnsavedSource([&] { return session->hasUnsavedEdits(); });
     screen.waitAnyKey();
-    if (options.saveStatePath) {
-      loadNamedFile(screen, *session, *options.saveStatePath);
+    // A file handed to the program before the first key is loaded as one named on the command
+    // line.
+    if (auto path = options.saveStatePath ? options.saveStatePath : screen.takeOpenedFile()) {
+      loadNamedFile(screen, *session, *path);
     }
     runMainMenu(screen, *session, live.get());
   } catch (const ProgramEnd& end) {
     screen.setCloseQuestion({});
     screen.setTitleSource({});
+    screen.setUnsavedSource({});
     return end.status;
   }
 }

@@ -28,8 +28,8 @@ TEST(KeyScriptFile, OnlyASmallRegularFileIsRead) {
   std::vector<Case> refused = {{folder.root(), "is not a regular file"},
                                {big, "is larger than 4 MiB"},
                                {folder.path("missing"), "cannot read the key script"}};
-#ifndef _WIN32
-  // A FIFO and a device, which an open that waited would hang on.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  // A FIFO and a device, which an open that waited would hang on (the page has neither).
   const std::string fifo = folder.path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   refused.push_back({fifo, "is not a regular file"});

@@ -86,6 +86,9 @@ TEST(Backup, TheFileAsLoadedStaysInTheBakAfterEverySaveOfTheRun) {
 }
 
 TEST(SaveErrors, AnotherRunsLockIsPermissionDeniedAndABadNameIsRefused) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the page's files have one program, which takes no lock";
+#endif
   SaveStateFile file;
   int holder = -1;
   const ProgramRun locked =

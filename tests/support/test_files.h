@@ -6,16 +6,14 @@
 #include <vector>
 namespace tarn::testing {
 
-// A run of the built tarn executable with `arguments`, its standard output and error captured;
-// its standard input holds `standardInput`.
+// A run of the built tarn executable with `arguments`, its standard output and error captured.
 struct ExecutableRun {
   int status = -1;
   std::string standardError;
   std::string standardOutput;
 };
 
-ExecutableRun runExecutable(const std::vector<std::string>& arguments,
-                            std::string_view standardInput = {});
+ExecutableRun runExecutable(const std::vector<std::string>& arguments);
 
 // A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TemporaryFolder {
