@@ -1,0 +1,331 @@
+// The page in a real Chromium, against the native build: the same key scripts give the same
+// pictures pixel for pixel and the same saved bytes, files opened through the page's file
+// control, a reload keeps the file and the edits, and a touch screen does the README's example
+// with taps alone.
+//
+//   node tests/web/page_test.mjs NATIVE_TARN PAGE_FOLDER [SCREENSHOT_FOLDER]
+//
+// NATIVE_TARN is the Linux build's tarn, PAGE_FOLDER the web build's page (build/web/page).
+// With SCREENSHOT_FOLDER, each main screen is also written there as the page shows it at two
+// window sizes. Chromium is found on PATH (chromium) or named by TARN_CHROMIUM.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+import { parseKeyScript, pressKeys } from './key_script.mjs';
+import { decodePng } from './png.mjs';
+import { servePage } from './serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const sourceDir = path.resolve(here, '../..');
+const [nativeTarn, pageFolder, screenshotFolder] = process.argv.slice(2).map((p) => path.resolve(p));
+if (!nativeTarn || !pageFolder) {
+  console.error('usage: node tests/web/page_test.mjs NATIVE_TARN PAGE_FOLDER [SCREENSHOT_FOLDER]');
+  process.exit(2);
+}
+// Bounds of every wait: a page that does not answer fails the check instead of hanging it.
+const WAIT_MS = 20000;
+
+let failures = 0;
+function check(condition, what) {
+  if (condition) {
+    console.log(`ok    ${what}`);
+  } else {
+    failures += 1;
+    console.log(`FAIL  ${what}`);
+  }
+}
+
+function temporaryFolder() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'tarn-web-'));
+}
+
+// The native run of a key script in `folder`: its exit status, its last picture (RGB), and the
+// folder's files afterwards.
+function nativeRun(keys, folder, fileArgument) {
+  const out = temporaryFolder();
+  fs.writeFileSync(path.join(out, 'keys.txt'), keys);
+  const args = ['--headless', '--keys', path.join(out, 'keys.txt'), '--screenshot',
+                path.join(out, 'shot.png')];
+  if (fileArgument) {
+    args.push(fileArgument);
+  }
+  const run = spawnSync(nativeTarn, args, { cwd: folder, timeout: WAIT_MS });
+  const picture = decodePng(fs.readFileSync(path.join(out, 'shot.png')));
+  fs.rmSync(out, { recursive: true });
+  return { status: run.status, picture };
+}
+
+function findChromium() {
+  if (process.env.TARN_CHROMIUM) {
+    return process.env.TARN_CHROMIUM;
+  }
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(folder, name);
+      if (fs.existsSync(candidate)) {
+        return candidate;
+      }
+    }
+  }
+  throw new Error('no chromium on PATH; set TARN_CHROMIUM');
+}
+
+async function launch(profile) {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  // Chromium's sandbox refuses root; users are not root, and keep it.
+  if (process.getuid?.() === 0) {
+    args.push('--no-sandbox');
+  }
+  return puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile,
+                            args, protocolTimeout: WAIT_MS });
+}
+
+// A page of its own (its own private file system and downloads), the program started and
+// waiting for its first key.
+async function openPage(browser, url, options = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.setDefaultTimeout(WAIT_MS);
+  if (options.mobile) {
+    await page.emulate({ viewport: { width: 412, height: 915, isMobile: true, hasTouch: true,
+                                     deviceScaleFactor: 2 },
+                         userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  } else {
+    await page.setViewport(options.viewport || { width: 1024, height: 768 });
+  }
+  const downloads = temporaryFolder();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+                                                  browserContextId: context.id,
+                                                  eventsEnabled: true });
+  const finished = [];
+  let onFinished = null;
+  cdp.on('Browser.downloadProgress', (event) => {
+    if (event.state === 'completed') {
+      finished.push(event.guid);
+      onFinished?.();
+    }
+  });
+  const suggested = new Map();
+  cdp.on('Browser.downloadWillBegin', (event) => suggested.set(event.guid, event.suggestedFilename));
+  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  await page.goto(url);
+  await idle(page);
+  return {
+    page,
+    context,
+    // The next completed download: its name and bytes. CDP names the file by its guid.
+    async download() {
+      const deadline = Date.now() + WAIT_MS;
+      while (finished.length === 0) {
+        if (Date.now() > deadline) {
+          throw new Error('no download');
+        }
+        await new Promise((resolve) => { onFinished = resolve; setTimeout(resolve, 500); });
+      }
+      const guid = finished.shift();
+      const named = path.join(downloads, suggested.get(guid));
+      const file = fs.existsSync(named) ? named : path.join(downloads, guid);
+      return { name: suggested.get(guid), bytes: fs.readFileSync(file) };
+    },
+    async close() {
+      await context.close();
+      fs.rmSync(downloads, { recursive: true, force: true });
+    },
+  };
+}
+
+// Waits until the program has taken every key and waits for the next, its session kept.
+async function idle(page) {
+  await page.waitForFunction(() => typeof tarnPage !== 'undefined' && tarnPage.trace.firstFrame !== null);
+  await page.evaluate(() => tarnPage.whenIdle());
+}
+
+async function typeScript(page, keys) {
+  await pressKeys(page.keyboard, parseKeyScript(keys));
+  await idle(page);
+}
+
+// The canvas's pixels as RGB, as the native screenshot holds them.
+async function canvasPicture(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let index = 0; index < rgba.length; index += 4) {
+      text += String.fromCharCode(rgba[index], rgba[index + 1], rgba[index + 2]);
+    }
+    return { width: canvas.width, height: canvas.height, data: btoa(text) };
+  });
+  return { width, height, rgb: Buffer.from(data, 'base64') };
+}
+
+function samePicture(a, b) {
+  return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
+}
+
+// Uploads `file` through the page's Open control.
+async function openThroughControl(page, file) {
+  const input = await page.$('#open');
+  await input.uploadFile(file);
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('opened'));
+}
+
+const demoLoaded = 'x1samples/demo.st1{Enter} ';
+const mainScreens = [
+  { name: 'welcome', keys: '' },
+  { name: 'main_menu', keys: 'x' },
+  { name: 'file_prompt', keys: 'x1samples/demo' },
+  { name: 'gold_editor', keys: `${demoLoaded}21` },
+  { name: 'stats_editor', keys: `${demoLoaded}232{Down*2}` },
+  // The last key moves the picker's marker: the page shows it without a further key.
+  { name: 'inventory_with_picker', keys: `${demoLoaded}22{Down*3}{Right}{Enter}{Down*7}` },
+  { name: 'magic_skills', keys: `${demoLoaded}2432{Down*3}{Right}` },
+];
+const readmeExample = '{Enter}1samples/demo.st1{Enter} 232{Down*2}{Enter}50{Enter}{Esc}53 4';
+const editGoldAndSave = 'x 21777{Enter} 53 ';
+
+// A folder holding the demo where the README's example types it.
+function demoFolder() {
+  const folder = temporaryFolder();
+  fs.mkdirSync(path.join(folder, 'samples'));
+  fs.copyFileSync(path.join(pageFolder, 'demo.st1'), path.join(folder, 'samples/demo.st1'));
+  return folder;
+}
+
+async function main() {
+  const server = await servePage(pageFolder);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = temporaryFolder();
+  const browser = await launch(profile);
+  try {
+    const demo = demoFolder();
+    for (const screen of mainScreens) {
+      const session = await openPage(browser, url);
+      await typeScript(session.page, screen.keys);
+      const native = nativeRun(screen.keys, demo);
+      check(native.status === 3 && samePicture(await canvasPicture(session.page), native.picture),
+            `${screen.name}: the page shows the native picture pixel for pixel`);
+      if (screenshotFolder) {
+        fs.mkdirSync(screenshotFolder, { recursive: true });
+        for (const [width, height] of [[1280, 800], [800, 1000]]) {
+          await session.page.setViewport({ width, height });
+          await session.page.screenshot({ path: path.join(screenshotFolder,
+                                                          `${screen.name}-${width}x${height}.png`) });
+        }
+      }
+      await session.close();
+    }
+
+    // The README's whole session: the saved file handed back is the native save.
+    {
+      const session = await openPage(browser, url);
+      await typeScript(session.page, readmeExample);
+      const saved = await session.download();
+      const folder = demoFolder();
+      nativeRun(readmeExample, folder);
+      check(saved.name === 'demo.st1' &&
+            saved.bytes.equals(fs.readFileSync(path.join(folder, 'samples/demo.st1'))),
+            'the README example saves the native bytes, handed back as demo.st1');
+      check(await session.page.evaluate(() => tarnPage.hasEnded), 'the page ends with (4) Quit');
+      await session.close();
+    }
+
+    // Each kind of file, opened through the file control before the first key, as `tarn FILE`.
+    const kinds = [
+      ['FCEUX', path.join(sourceDir, 'tests/fixtures/states/fceux_slot.fc0')],
+      ['Mednafen', path.join(sourceDir, 'tests/fixtures/states/mednafen_slot.mc0')],
+      ['Nestopia', path.join(sourceDir, 'tests/fixtures/states/nestopia_quick.nst')],
+      ['raw', path.join(pageFolder, 'demo.st1')],
+    ];
+    for (const [kind, file] of kinds) {
+      const session = await openPage(browser, url);
+      await openThroughControl(session.page, file);
+      await typeScript(session.page, editGoldAndSave);
+      const saved = await session.download();
+      const folder = temporaryFolder();
+      const name = path.basename(file);
+      fs.copyFileSync(file, path.join(folder, name));
+      const native = nativeRun(editGoldAndSave, folder, name);
+      check(saved.name === name && saved.bytes.equals(fs.readFileSync(path.join(folder, name))) &&
+            !saved.bytes.equals(fs.readFileSync(file)) &&
+            samePicture(await canvasPicture(session.page), native.picture),
+            `${kind}: opened through the file control, edited and saved, the native bytes`);
+      await session.close();
+    }
+
+    // A reload after an edit that is not saved: the same picture, and the edit is still there
+    // when the session goes on to save.
+    {
+      const edited = `${demoLoaded}21777{Enter} 5`;
+      const session = await openPage(browser, url);
+      await typeScript(session.page, edited);
+      const before = await canvasPicture(session.page);
+      // The browser asks before it leaves a page with unsaved edits, as the window does.
+      let asked = false;
+      session.page.once('dialog', (dialog) => {
+        asked = dialog.type() === 'beforeunload';
+        dialog.accept();
+      });
+      await session.page.reload();
+      check(asked, 'leaving the page with unsaved edits asks first');
+      await idle(session.page);
+      check(samePicture(await canvasPicture(session.page), before),
+            'a reload shows the same screen, the file and its edits kept');
+      await typeScript(session.page, '3 ');
+      const saved = await session.download();
+      const folder = demoFolder();
+      nativeRun(`${edited}3 `, folder);
+      check(saved.bytes.equals(fs.readFileSync(path.join(folder, 'samples/demo.st1'))),
+            'after the reload the save holds the edit made before it');
+      await session.close();
+    }
+
+    // A phone, touch only: the strip of keys, the canvas across the width, the README's example
+    // with taps alone (the demo opened with its button before the first key).
+    {
+      const session = await openPage(browser, url, { mobile: true });
+      const page = session.page;
+      const layout = await page.evaluate(() => ({
+        strip: !document.getElementById('touch-keys').hidden,
+        width: document.getElementById('screen').getBoundingClientRect().width,
+      }));
+      check(layout.strip && Math.abs(layout.width - 412) < 1,
+            'a touch screen gets the strip of keys and a canvas as wide as the screen');
+      await page.tap('#demo');
+      await page.waitForFunction(() => document.getElementById('status').textContent.includes('opened'));
+      const taps = ['Enter', 'Enter', '2', '3', '2', 'ArrowDown', 'ArrowDown', 'Enter', '5', '0',
+                    'Enter', 'Escape', '5', '3'];
+      for (const key of taps) {
+        await page.tap(`#touch-keys [data-key="${key}"]`);
+      }
+      const saved = await session.download();
+      const folder = temporaryFolder();
+      fs.copyFileSync(path.join(pageFolder, 'demo.st1'), path.join(folder, 'demo.st1'));
+      nativeRun('{Enter}{Enter}232{Down*2}{Enter}50{Enter}{Esc}53', folder, 'demo.st1');
+      check(saved.bytes.equals(fs.readFileSync(path.join(folder, 'demo.st1'))),
+            'taps alone: Maria\'s strength set to 50 and saved, the native bytes');
+      if (screenshotFolder) {
+        await page.screenshot({ path: path.join(screenshotFolder, 'touch-412x915.png') });
+      }
+      await session.close();
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(failures === 0 ? 'all passed' : `${failures} failed`);
+  process.exit(failures === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
