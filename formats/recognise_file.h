@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "formats/containers/containers.h"
 #include "files/file_access.h"
 #include "files/safe_save.h"
+#include "formats/containers/containers.h"
 
 // What the load makes of a file from its first bytes and its length, before it reads the rest:
 // an emulator's container, raw work RAM, or a file of another kind, refused by name. Each kind

@@ -12,6 +12,7 @@ packages=(
   libsdl2-dev libfreetype-dev fonts-pc libstb-dev zlib1g-dev strace
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev cc65 fceux mednafen nestopia xvfb xdotool
+  retroarch libretro-nestopia lua-socket dbus
   nlohmann-json3-dev scdoc man-db dpkg-dev file
 )
 for option in "$@"; do

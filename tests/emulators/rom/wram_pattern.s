@@ -5,6 +5,10 @@
 ;
 ; Pattern: $6000+i = (i*7+3) & $FF for i < $300; $6000+i = (i>>8) ^ $A5 for $300 <= i < $2000
 ; outside the copy area $7000-$72FF, which holds the copy of $6000-$62FF.
+;
+; Assembled with -D LIVE_PARTY (and --bin-include-dir naming samples/), the cartridge then puts
+; the demo party (the first $2F0 bytes of demo.st1) at $6000-$62EF before the copy loop starts: a
+; running game whose work RAM holds this game's values, for the live checks.
 
 .segment "HEADER"
   .byte "NES", $1A
@@ -81,6 +85,22 @@ next_page:
   cmp #$80
   bne fill_pages
 
+.ifdef LIVE_PARTY
+  ldx #0
+party_bytes:           ; $2F0 bytes: pages $60 and $61 whole, then $F0 bytes of page $62
+  lda party,x
+  sta $6000,x
+  lda party+$100,x
+  sta $6100,x
+  cpx #$F0
+  bcs party_next
+  lda party+$200,x
+  sta $6200,x
+party_next:
+  inx
+  bne party_bytes
+.endif
+
 copy:                  ; every loop reads $6000-$62FF with the CPU and stores it at $7000-$72FF
   ldx #0
 copy_byte:
@@ -96,6 +116,11 @@ copy_byte:
 
 ignore_interrupt:
   rti
+
+.ifdef LIVE_PARTY
+party:
+  .incbin "demo.st1", 0, $2F0
+.endif
 
 .segment "VECTORS"
   .word ignore_interrupt  ; NMI

@@ -1,0 +1,122 @@
+# Sourced by the RetroArch checks: RetroArch with the Nestopia core under an Xvfb of its own, with
+# its own HOME, configuration, fonts and command port, started, asked and quit through its network
+# commands. Needs $command (udp_command) and $keep set; gives $work, $port and the functions.
+
+export PATH="$PATH:/usr/games"
+work="$(mktemp -d)"
+xvfb_pid=""
+retroarch_pid=""
+helper_pids=()  # the checks' own helpers running beside RetroArch
+cleanup() {
+  for pid in ${helper_pids[@]+"${helper_pids[@]}"}; do
+    kill "$pid" 2>/dev/null || true
+  done
+  # RetroArch, its session bus and dbus-run-session share the process group the start made.
+  [[ -n "$retroarch_pid" ]] && kill -- "-$retroarch_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  if [[ -n "$keep" ]]; then
+    mkdir -p "$keep" && cp -r "$work"/. "$keep"/
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "check_retroarch: $*" >&2; exit 1; }
+broken() { echo "check_retroarch: $*" >&2; exit 2; }
+say() { echo "check_retroarch: $*"; }
+
+core_dir=/usr/lib/x86_64-linux-gnu/libretro
+[[ -f $core_dir/nestopia_libretro.so ]] || broken "no Nestopia core in $core_dir (libretro-nestopia)"
+command -v retroarch >/dev/null || broken "no retroarch"
+
+# A port of its own, so that checks running side by side do not meet.
+port=$((20000 + $$ % 8000 * 5))  # and the next few, for the checks that need more
+
+# The fonts of the emulator checks' own fontconfig (fonts.conf), nothing of the machine's.
+export FONTCONFIG_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fonts.conf"
+unset FONTCONFIG_PATH
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
+mkdir -p "$HOME" "$work/saves" "$work/states"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.1
+done
+[[ -s "$work/display" ]] || broken "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The settings the checks depend on; EXTRA_SETTINGS (lines) adds to them.
+write_config() {
+  cat >"$work/retroarch.cfg" <<CFG
+libretro_directory = "$core_dir"
+libretro_info_path = "/usr/share/libretro/info"
+network_cmd_enable = "true"
+network_cmd_port = "$port"
+quit_press_twice = "false"
+config_save_on_exit = "false"
+pause_nonactive = "false"
+audio_driver = "null"
+menu_driver = "rgui"
+cheevos_enable = "false"
+savefile_directory = "$work/saves"
+savestate_directory = "$work/states"
+${EXTRA_SETTINGS:-}
+CFG
+}
+
+# RetroArch with ROM, once it answers GET_STATUS with a game running.
+ra_start() {  # ROM
+  write_config
+  "$command" "$port" GET_STATUS >/dev/null 2>&1 && broken "port $port is taken by another emulator"
+  setsid dbus-run-session -- retroarch --config "$work/retroarch.cfg" -L "$core_dir/nestopia_libretro.so" \
+    "$1" --verbose >>"$work/retroarch.log" 2>&1 &
+  retroarch_pid=$!
+  # Until its port answers (a closed port refuses at once, hence the pause), 60 s at most.
+  local deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
+    "$command" "$port" GET_STATUS 2>/dev/null | grep -q '^GET_STATUS PLAYING nes,' && return 0
+    kill -0 "$retroarch_pid" 2>/dev/null || broken "retroarch died at start ($(tail -n3 "$work/retroarch.log"))"
+    sleep 0.1
+  done
+  broken "retroarch does not answer GET_STATUS on port $port"
+}
+
+# RetroArch's process is there and it still answers.
+ra_alive() {
+  kill -0 "$retroarch_pid" 2>/dev/null || fail "RetroArch is gone ($(tail -n3 "$work/retroarch.log"))"
+  "$command" "$port" GET_STATUS | grep -q '^GET_STATUS PLAYING nes,' || fail "RetroArch no longer answers"
+}
+
+ra_quit() {
+  "$command" "$port" QUIT --no-reply
+  for _ in $(seq 100); do
+    kill -0 "$retroarch_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$retroarch_pid" 2>/dev/null; then
+    broken "retroarch did not quit"
+  fi
+  wait "$retroarch_pid" || true
+  retroarch_pid=""
+}
+
+# COUNT bytes of the work RAM from OFFSET (hexadecimal), as READ_CORE_RAM gives them.
+peek() {  # OFFSET COUNT
+  local reply
+  reply=$("$command" "$port" "READ_CORE_RAM $(printf '%X' $((0x800 + $1))) $2") ||
+    fail "no answer to READ_CORE_RAM"
+  echo "${reply#READ_CORE_RAM * }"
+}
+
+# Reads until the work RAM holds BYTES at OFFSET, for 10 s at most: the cartridge's copy loop
+# takes a few milliseconds.
+wait_bytes() {  # OFFSET BYTES
+  local deadline=$((SECONDS + 10))
+  while ((SECONDS < deadline)); do
+    [[ "$(peek "$1" "$(wc -w <<<"$2")")" == "$2" ]] && return 0
+  done
+  echo "check_retroarch: at offset $1: $(peek "$1" "$(wc -w <<<"$2")"), expected $2" >&2
+  return 1
+}
