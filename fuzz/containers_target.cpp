@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "formats/containers/containers.h"
+#include "formats/recognise_file.h"
 #include "fuzz/findings.h"
 #include "fuzz/fuzz_targets.h"
 
@@ -41,6 +43,14 @@ std::string fuzzContainers(std::span<const std::uint8_t> input) {
   Findings findings;
   OpenedContainer opened;
   const ContainerError error = openContainer(input, opened);
+  // The load's decision from the head agrees with the codecs: a state that opens is never
+  // refused as another kind of file.
+  const FileError byHead =
+      refusalByHead(input.first(std::min(input.size(), kRecognitionHead)), input.size());
+  if (error == ContainerError::none && byHead != FileError::none) {
+    findings.add("an opened " + opened.kindName +
+                 " is refused by its head: " + std::string(errorText(byHead)));
+  }
   if (error != ContainerError::none) {
     if (!opened.layers.empty()) {
       findings.add("a refused file left layers in the result");

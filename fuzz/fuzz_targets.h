@@ -27,8 +27,9 @@ std::string fuzzKeyScript(std::span<const std::uint8_t> input);
 std::string fuzzWholeProgram(std::span<const std::uint8_t> input);
 
 // The save-state container codecs on the input as a file: a refused file leaves nothing behind;
-// an opened one, rewritten around its own work RAM or an edited one, opens again to exactly that
-// work RAM, and the same rewrite gives the same bytes twice.
+// an opened one is not refused by the load's look at its head, and, rewritten around its own
+// work RAM or an edited one, opens again to exactly that work RAM; the same rewrite gives the
+// same bytes twice.
 std::string fuzzContainers(std::span<const std::uint8_t> input);
 
 }  // namespace tarn::fuzz

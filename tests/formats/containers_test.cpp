@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -285,8 +286,8 @@ Bytes nestopiaCompressed() {
 
 // A board with 32 KiB of work RAM, stored: the battery part is the upper 8 KiB.
 Bytes nestopiaThirtyTwoKiB() {
-  Bytes payload = {0};
-  payload.resize(1 + 3 * kWorkRamSize, 0xEE);
+  Bytes payload(1 + 3 * kWorkRamSize, 0xEE);
+  payload[0] = 0;
   append(payload, patternBytes());
   return nestopiaWithWrmPayload(payload);
 }
@@ -308,17 +309,15 @@ Bytes rastate(const Bytes& blob) {
   return out;
 }
 
-// RetroArch's RZIP with small chunks, so that a state spans several.
-constexpr std::uint32_t kRzipChunk = 4096;
-Bytes rzip(const Bytes& content) {
+// RetroArch's RZIP, by default with small chunks, so that a state spans several.
+Bytes rzip(const Bytes& content, std::size_t chunkSize = 4096) {
   Bytes out = text("#RZIPv\x01#");
-  appendU32(out, kRzipChunk);
+  appendU32(out, static_cast<std::uint32_t>(chunkSize));
   out.resize(out.size() + 8);
   writeLittleEndian(out, 12, 8, content.size());
-  for (std::size_t done = 0; done < content.size(); done += kRzipChunk) {
+  for (std::size_t done = 0; done < content.size(); done += chunkSize) {
     const Bytes chunk = zlibCompressed(
-        std::span(content).subspan(done, std::min<std::size_t>(kRzipChunk, content.size() - done)),
-        6);
+        std::span(content).subspan(done, std::min(chunkSize, content.size() - done)), 6);
     appendU32(out, static_cast<std::uint32_t>(chunk.size()));
     append(out, chunk);
   }
@@ -402,6 +401,8 @@ struct Kind {
   // The file's framing, checked by hand: "" when every length, size and checksum is right.
   std::function<std::string(const Bytes&)> framingFault;
 };
+// GoogleTest names a parameter by this, not by its raw bytes.
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
 
 std::string noCheck(const Bytes&) { return ""; }
 
@@ -528,6 +529,18 @@ const std::vector<Kind>& kinds() {
       {"RetroArchRzipNestopiaCompressedWrm", [] { return rzip(rastate(nestopiaCompressed())); },
        "RetroArch state (Nestopia core)",
        [](const Bytes& file) { return rzipRastateFault(file, nestopiaFileFault); }},
+      // RetroArch's save file compression around the battery file, in its one 128 KiB chunk.
+      {"RetroArchCompressedBatteryFile", [] { return rzip(patternBytes(), 131072); },
+       kCompressedBatteryName,
+       [](const Bytes& file) {
+         std::string fault;
+         return rzipContent(file, fault).size() == kWorkRamSize ? fault : "not 8 KiB inside";
+       }},
+      {"RetroArchCompressedBatteryFileInSmallChunks", [] { return rzip(patternBytes()); },
+       kCompressedBatteryName, noCheck},
+      // A header that claims chunks of 4 GiB: each chunk is inflated to what it holds.
+      {"RetroArchCompressedBatteryFileClaimingHugeChunks",
+       [] { return rzip(patternBytes(), 0xFFFFFFFF); }, kCompressedBatteryName, noCheck},
       {"MesenCompressed", [] { return mesen(mesenRecords(patternBytes()), true); }, "Mesen state",
        mesenCompressedFault},
       {"MesenStored", [] { return mesen(mesenRecords(patternBytes()), false); }, "Mesen state",
@@ -658,6 +671,7 @@ struct Refusal {
   std::function<Bytes()> build;
   ContainerError error;
 };
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
 Bytes withBytes(Bytes file, std::size_t at, std::string_view bytes) {
   std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(at));
@@ -817,6 +831,10 @@ const std::vector<Refusal>& refusals() {
          return file;
        },
        ContainerError::damaged},
+      {"RzipOfLessThanABatteryFile", [] { return rzip(Bytes(kWorkRamSize - 1, 0x42)); },
+       ContainerError::noWorkRam},
+      {"RzipOfMoreThanABatteryFile", [] { return rzip(Bytes(kWorkRamSize + 1, 0x42)); },
+       ContainerError::noWorkRam},
       {"RastateOfAnUnknownCore", [] { return rzip(rastate(text("QNES state of another core"))); },
        ContainerError::noWorkRam},
       {"RastateWithoutMem",
