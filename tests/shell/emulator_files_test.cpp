@@ -34,6 +34,60 @@ Bytes fceuxStored() {
   return out;
 }
 
+// RetroArch's save file compression of a battery file: the RZIP header (magic, chunk size, total
+// size), then the 8 KiB as one zlib chunk behind its u32 size.
+Bytes compressedBatteryFile() {
+  OpenedContainer state;
+  EXPECT_EQ(openContainer(fixture("fceux_slot.fc0"), state), ContainerError::none);
+  uLongf size = compressBound(kWorkRamSize);
+  Bytes chunk(size);
+  EXPECT_EQ(compress2(chunk.data(), &size, state.workRam.data(), kWorkRamSize, 6), Z_OK);
+  chunk.resize(size);
+  Bytes out = {'#', 'R', 'Z', 'I', 'P', 'v', 1, '#', 0, 0, 2, 0, 0, 0x20, 0, 0, 0, 0, 0, 0};
+  for (int shift = 0; shift < 32; shift += 8) {
+    out.push_back(static_cast<std::uint8_t>(size >> shift));
+  }
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  return out;
+}
+
+// Mednafen's state re-compressed by another gzip writer, which stores a file name, a comment,
+// an extra field and the header's CRC.
+Bytes regzippedMednafenState() {
+  Bytes plain(1 << 20);
+  const Bytes file = fixture("mednafen_autosave.mca");
+  z_stream in{};
+  EXPECT_EQ(inflateInit2(&in, 31), Z_OK);
+  in.next_in = const_cast<Bytef*>(file.data());
+  in.avail_in = static_cast<uInt>(file.size());
+  in.next_out = plain.data();
+  in.avail_out = static_cast<uInt>(plain.size());
+  EXPECT_EQ(inflate(&in, Z_FINISH), Z_STREAM_END);
+  plain.resize(in.total_out);
+  inflateEnd(&in);
+
+  z_stream out{};
+  EXPECT_EQ(deflateInit2(&out, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  Bytef extra[] = {'A', 'B', 3, 0, 'x', 'y', 'z'};
+  gz_header header{};
+  header.name = reinterpret_cast<Bytef*>(const_cast<char*>("wram.mca"));
+  header.comment = reinterpret_cast<Bytef*>(const_cast<char*>("kept by hand"));
+  header.extra = extra;
+  header.extra_len = sizeof extra;
+  header.hcrc = 1;
+  header.os = 3;
+  EXPECT_EQ(deflateSetHeader(&out, &header), Z_OK);
+  Bytes zipped(compressBound(static_cast<uLong>(plain.size())) + 64);
+  out.next_in = plain.data();
+  out.avail_in = static_cast<uInt>(plain.size());
+  out.next_out = zipped.data();
+  out.avail_out = static_cast<uInt>(zipped.size());
+  EXPECT_EQ(deflate(&out, Z_FINISH), Z_STREAM_END);
+  zipped.resize(out.total_out);
+  deflateEnd(&out);
+  return zipped;
+}
+
 Bytes gzipped(std::string_view text) {
   z_stream stream{};
   EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
@@ -70,7 +124,9 @@ TEST(EmulatorFiles, EveryKindTakesTheEditsAndOpensAgainWithNothingElseMoved) {
       {"FCEUX state", fceuxStored()},
       {"Mednafen state", fixture("mednafen_autosave.mca")},
       {"Mednafen state", fixture("mednafen_slot.mc0")},
+      {"Mednafen state", regzippedMednafenState()},
       {"Nestopia state", fixture("nestopia_quick.nst")},
+      {kCompressedBatteryName, compressedBatteryFile()},
   };
   // Offsets written out from the game's layout; the mirror of Maria's stats follows them.
   const WorkRamChange edits[] = {{0x1C, 0x87}, {0x1D, 0xD6}, {0x1E, 0x12}, {0x60, 3},
