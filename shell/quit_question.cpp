@@ -15,17 +15,11 @@ bool mayQuitOnClose(Screen& screen, const Session& session) {
     return true;
   }
   const Screen::Saved saved = screen.save();
-  // On a band of its own in the middle of the screen, whatever was drawn there.
+  // Alone on the screen: the window may close while another Y/N question is up, and a key must
+  // answer only the one question in sight.
+  screen.clearScreen();
   const int row = 12;
   const int column = (screen.columns() - static_cast<int>(kQuitQuestion.size())) / 2 + 1;
-  if (screen.mode() == DisplayMode::graphics) {
-    screen.drawFilledRectangle(0, (row - 2) * 8, 319, (row + 1) * 8 - 1, 0);
-  } else {
-    for (int blank = column - 1; blank < column + static_cast<int>(kQuitQuestion.size()) + 1;
-         ++blank) {
-      screen.paintCell(row, blank, ' ');
-    }
-  }
   screen.moveTo(row, column);
   screen.printText(kQuitQuestion);
   if (waitForYesNo(screen)) {

@@ -8,8 +8,8 @@
 namespace tarn {
 
 // When the window is closed: true (end the program) unless the model holds unsaved edits and
-// the user answers "n" to "Quit without saving? (Y|N)", asked over the screen, which is then
-// put back as it was.
+// the user answers "n" to "Quit without saving? (Y|N)", asked alone on a cleared screen, which
+// is then put back as it was.
 bool mayQuitOnClose(Screen& screen, const Session& session);
 
 // "tarn", and once a file is loaded "tarn - NAME", with " *" while it holds unsaved edits; UTF-8.

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -107,9 +109,9 @@ TEST(SaveErrors, AnotherRunsLockIsPermissionDeniedAndABadNameIsRefused) {
   EXPECT_EQ(badName.row(17), "Bad file name");
 }
 
-// Keys, then the window closed, as a user would.
+// Keys, then the window closed, as a user would; or something another program does meanwhile.
 struct Close {};
-using Event = std::variant<std::string, Close>;
+using Event = std::variant<std::string, Close, std::function<void()>>;
 
 class ClosingBackend : public Backend {
  public:
@@ -121,6 +123,8 @@ class ClosingBackend : public Backend {
       events_.pop_front();
       if (std::holds_alternative<Close>(event)) {
         closed_ = true;
+      } else if (std::holds_alternative<std::function<void()>>(event)) {
+        std::get<std::function<void()>>(event)();
       } else {
         std::vector<KeyPress> keys;
         EXPECT_EQ(parseKeyScript(std::get<std::string>(event), keys), "");
@@ -181,6 +185,65 @@ TEST(WindowClose, TheQuestionGoesAwayAfterN) {
   EXPECT_EQ(runEditor(plainScreen), kExitScriptUsedUp);
   EXPECT_TRUE(answeredScreen.frame().pixels == plainScreen.frame().pixels)
       << "the main menu as it was";
+}
+
+// The window closed while another Y/N question is up: the quit question stands alone, so that a
+// key answers only the question in sight; "n" brings the other one back, which the next key
+// answers.
+TEST(WindowClose, WhileAnotherQuestionIsUpTheQuitQuestionStandsAlone) {
+  SaveStateFile file;
+  const std::function<void()> rewrite = [&] { writeGoldBytes(file.path, 0x42); };
+  struct Case {
+    const char* what;
+    std::vector<Event> asking;  // up to the other question
+    int questionRow;            // where it asks
+    std::string question;
+    std::string afterN;  // the screen after its answer "n"
+    int afterNRow;
+  };
+  const Case cases[] = {
+      {"close the loaded file",
+       {file.load() + kEditGold + "1"},
+       16,
+       "     and load another? (Y|N)",
+       "File still in memory press any key",
+       17},
+      {"save over another program's bytes",
+       {file.load() + kEditGold, rewrite, std::string("3")},
+       15,
+       "  Save anyway? (Y|N)",
+       "(1) Load Savestate",
+       3},
+  };
+  auto questionsOnScreen = [](const Frame& frame) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) {
+      if (trimmedRow(frame, row).find("(Y|N)") != std::string::npos) {
+        rows.push_back(trimmedRow(frame, row));
+      }
+    }
+    return rows;
+  };
+  for (const Case& test : cases) {
+    auto run = [&](std::vector<Event> after) {
+      file.write();
+      std::vector<Event> events = test.asking;
+      events.insert(events.end(), after.begin(), after.end());
+      auto backend = std::make_unique<ClosingBackend>(events);
+      auto screen = std::make_unique<Screen>(*backend);
+      EXPECT_EQ(runEditor(*screen), kExitScriptUsedUp) << test.what;
+      return screen->frame();
+    };
+    EXPECT_EQ(questionsOnScreen(run({Close{}})),
+              std::vector<std::string>{"       Quit without saving? (Y|N)"})
+        << test.what;
+    const Frame back = run({Close{}, std::string("n")});
+    EXPECT_EQ(questionsOnScreen(back), std::vector<std::string>{test.question}) << test.what;
+    EXPECT_EQ(trimmedRow(back, test.questionRow), test.question) << test.what;
+    const Frame answered = run({Close{}, std::string("nn")});
+    EXPECT_NE(trimmedRow(answered, test.afterNRow).find(test.afterN), std::string::npos)
+        << test.what << ": " << trimmedRow(answered, test.afterNRow);
+  }
 }
 
 }  // namespace
