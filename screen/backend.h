@@ -22,7 +22,9 @@ class Backend {
 
   // Appends the keys the user has typed since the last call to `buffer`, in order. When
   // `mayWait` is set and nothing has been typed, the backend may block until something happens
-  // (the window waits for its next event), so that polling loops do not spin.
+  // (the window waits for its next event), so that polling loops do not spin. The keyboard never
+  // sets it on the first poll after one that delivered a key, so that what the key drew is
+  // presented before the wait; a backend blocks only when it is set.
   virtual void collectKeys(std::deque<KeyPress>& /*buffer*/, bool /*mayWait*/) {}
 
   virtual void beep() {}

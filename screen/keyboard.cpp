@@ -11,7 +11,11 @@ Keyboard::Keyboard(Backend& backend, std::vector<KeyPress> script)
 
 KeyPress Keyboard::poll() {
   const bool scriptLeft = nextScripted_ < script_.size();
-  backend_.collectKeys(buffer_, buffer_.empty() && !scriptLeft);
+  // The first poll after one that delivered a key never waits: the screens draw what a key did
+  // (a marker, a picker just opened) on the poll that finds no key, and the backend presents it
+  // only if that poll returns.
+  backend_.collectKeys(buffer_, buffer_.empty() && !scriptLeft && !delivered_);
+  delivered_ = false;
   if (buffer_.empty() && scriptLeft) {
     buffer_.push_back(script_[nextScripted_++]);
   }
@@ -22,6 +26,7 @@ KeyPress Keyboard::poll() {
     return {};
   }
   emptyPollsInARow_ = 0;
+  delivered_ = true;
   const KeyPress key = buffer_.front();
   buffer_.pop_front();
   return key;

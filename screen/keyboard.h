@@ -31,6 +31,7 @@ class Keyboard {
   std::vector<KeyPress> script_;
   std::size_t nextScripted_ = 0;
   int emptyPollsInARow_ = 0;
+  bool delivered_ = false;  // the last poll returned a key
 };
 
 }  // namespace tarn

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,42 @@ TEST(KeyPolling, ADiscardAlsoDropsKeysTheHostHasNotHandedOverYet) {
   Keyboard keyboard(backend, script({"z"}));
   keyboard.discardTyped();
   EXPECT_EQ(keyboard.poll(), KeyPress::character('z'));
+}
+
+// The backend may wait only when the keyboard lets it: never while keys are waiting, and never on
+// the first poll after one that delivered a key, so that what the key drew is presented first.
+TEST(KeyPolling, NoWaitOnThePollAfterAKey) {
+  struct WaitRecorder : TypeAheadBackend {
+    void collectKeys(std::deque<KeyPress>& buffer, bool mayWait) override {
+      waits.push_back(mayWait);
+      TypeAheadBackend::collectKeys(buffer, mayWait);
+    }
+    bool hasKeyboard() const override { return true; }  // a window: the run goes on
+    std::vector<bool> waits;
+  };
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string scripted;
+    std::vector<bool> waits;  // of five polls
+  };
+  const Case cases[] = {
+      {"nothing typed", "", "", {true, true, true, true, true}},
+      {"one scripted key", "", "a", {false, false, true, true, true}},
+      {"two scripted keys", "", "ab", {false, false, false, true, true}},
+      {"one typed key, waited for", "a", "", {true, false, true, true, true}},
+      {"two typed keys at once", "ab", "", {true, false, false, true, true}},
+      {"a typed key, then the script", "a", "b", {false, false, false, true, true}},
+  };
+  for (const Case& test : cases) {
+    WaitRecorder backend;
+    backend.typed = script({test.typed});
+    Keyboard keyboard(backend, script({test.scripted}));
+    for (int poll = 0; poll < 5; ++poll) {
+      keyboard.poll();
+    }
+    EXPECT_EQ(backend.waits, test.waits) << test.what;
+  }
 }
 
 TEST(Presenting, OnlyWhenPixelsChanged) {
