@@ -68,18 +68,13 @@ bool showsOnADisplay(const char* videoDriver) {
   return !drawsIntoMemory || (requested != nullptr && SDL_strcasecmp(requested, videoDriver) == 0);
 }
 
-// The largest scale up to `wanted` whose window fits the display's usable area, at least 1.
+// The scale of the window on the display's usable area (see windowScale).
 int fittingScale(int wanted) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-    return wanted;
+    return std::max(wanted, kSmallestScale);
   }
-  int scale = wanted;
-  while (scale > 1 &&
-         (kWindowUnitWidth * scale > usable.w || kWindowUnitHeight * scale > usable.h)) {
-    --scale;
-  }
-  return scale;
+  return windowScale(wanted, usable.w, usable.h);
 }
 
 // Shuts SDL down; the backend's first member, so that it goes after all the others.
@@ -252,6 +247,9 @@ std::string openSdlWindow(const SdlOptions& options, std::unique_ptr<Backend>& w
     std::string error = SDL_GetError();
     SDL_Quit();
     return error;
+  }
+  if (width >= kSmallestWindowWidth && height >= kSmallestWindowHeight) {
+    SDL_SetWindowMinimumSize(sdlWindow, kSmallestWindowWidth, kSmallestWindowHeight);
   }
   SDL_StartTextInput();
   window = std::make_unique<SdlBackend>(sdlWindow);

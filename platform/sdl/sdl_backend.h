@@ -9,7 +9,7 @@
 namespace tarn {
 
 struct SdlOptions {
-  int scale = 3;  // the window is 320 x 240 times this; at least 1
+  int scale = 3;  // the window is 320 x 240 times this, fitted to the display (windowScale)
   bool fullscreen = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -34,6 +35,35 @@ static_assert(win32::kVkCancel == VK_CANCEL && win32::kVkBack == VK_BACK &&
               win32::kVkLeft == VK_LEFT && win32::kVkUp == VK_UP && win32::kVkRight == VK_RIGHT &&
               win32::kVkDown == VK_DOWN && win32::kVkInsert == VK_INSERT &&
               win32::kVkDelete == VK_DELETE && win32::kVkF1 == VK_F1 && win32::kVkF12 == VK_F12);
+
+MONITORINFO primaryMonitor() {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return monitor;
+}
+
+// The outer rectangle of a window of `style` whose picture area is `width` x `height`.
+RECT outerFrame(int width, int height, DWORD style) {
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  return frame;
+}
+
+// The window at the scale that fits the primary screen's work area with its borders and title
+// bar, as the SDL window fits its display (see windowScale), centred in that area.
+RECT fittedFrame(int wanted, DWORD style) {
+  const RECT work = primaryMonitor().rcWork;
+  const RECT borders = outerFrame(0, 0, style);
+  const int scale = windowScale(wanted, work.right - work.left, work.bottom - work.top,
+                                borders.right - borders.left, borders.bottom - borders.top);
+  RECT frame = outerFrame(kWindowUnitWidth * scale, kWindowUnitHeight * scale, style);
+  const LONG width = frame.right - frame.left;
+  const LONG height = frame.bottom - frame.top;
+  const LONG left = work.left + std::max<LONG>(0, (work.right - work.left - width) / 2);
+  const LONG top = work.top + std::max<LONG>(0, (work.bottom - work.top - height) / 2);
+  return {left, top, left + width, top + height};
+}
 
 bool isKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
@@ -70,20 +100,16 @@ class Win32Backend : public Backend {
       return "cannot register the window class";
     }
     DWORD style = WS_OVERLAPPEDWINDOW;
-    RECT frame{0, 0, kWindowUnitWidth * options.scale, kWindowUnitHeight * options.scale};
+    RECT frame{};
     if (options.fullscreen) {
       style = WS_POPUP;
-      MONITORINFO monitor{};
-      monitor.cbSize = sizeof monitor;
-      GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-      frame = monitor.rcMonitor;
+      frame = primaryMonitor().rcMonitor;
     } else {
-      AdjustWindowRectEx(&frame, style, FALSE, 0);
+      frame = fittedFrame(options.scale, style);
     }
-    window_ = CreateWindowExW(
-        0, kClassName, L"tarn", style, options.fullscreen ? frame.left : CW_USEDEFAULT,
-        options.fullscreen ? frame.top : CW_USEDEFAULT, frame.right - frame.left,
-        frame.bottom - frame.top, nullptr, nullptr, instance, this);
+    window_ = CreateWindowExW(0, kClassName, L"tarn", style, frame.left, frame.top,
+                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                              instance, this);
     if (window_ == nullptr) {
       return "cannot create the window";
     }
@@ -164,6 +190,14 @@ class Win32Backend : public Backend {
         // on (keepOpen); the window goes only with the program.
         self->closed_ = true;
         return 0;
+      case WM_GETMINMAXINFO: {
+        // No smaller than the text mode at its own size (see kSmallestScale).
+        const RECT smallest = outerFrame(kSmallestWindowWidth, kSmallestWindowHeight,
+                                         static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)));
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = {smallest.right - smallest.left, smallest.bottom - smallest.top};
+        return 0;
+      }
       case WM_ERASEBKGND:
         return 1;  // WM_PAINT draws the bars and the picture without a flicker of white
       case WM_SIZE:

@@ -8,7 +8,7 @@
 namespace tarn {
 
 struct Win32Options {
-  int scale = 3;  // the window's picture is 320 x 240 times this; at least 1
+  int scale = 3;  // the window's picture is 320 x 240 times this, fitted to the screen
   bool fullscreen = false;
 };
 

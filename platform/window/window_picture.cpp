@@ -20,6 +20,18 @@ PictureRect fitPicture(int windowWidth, int windowHeight) {
   return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
+int windowScale(int wanted, int usableWidth, int usableHeight, int frameWidth, int frameHeight) {
+  auto fits = [&](int scale) {
+    return kWindowUnitWidth * scale + frameWidth <= usableWidth &&
+           kWindowUnitHeight * scale + frameHeight <= usableHeight;
+  };
+  int scale = std::max(wanted, kSmallestScale);
+  while (scale > 1 && !fits(scale)) {
+    --scale;
+  }
+  return scale;
+}
+
 RowRange changedRows(const RgbImage& shown, const RgbImage& next) {
   if (shown.width != next.width || shown.height != next.height) {
     return allRows(next);

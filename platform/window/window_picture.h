@@ -20,6 +20,19 @@ PictureRect fitPicture(int windowWidth, int windowHeight);
 constexpr int kWindowUnitWidth = 320;
 constexpr int kWindowUnitHeight = 240;
 
+// The smallest window holds the 640 x 400 text mode (the welcome screen) at its own size: 640 x
+// 480, twice the unit. A smaller one would squeeze its 8 x 16 glyphs past reading.
+constexpr int kSmallestScale = 2;
+constexpr int kSmallestWindowWidth = kWindowUnitWidth * kSmallestScale;
+constexpr int kSmallestWindowHeight = kWindowUnitHeight * kSmallestScale;
+
+// The scale of a window asked for at `wanted`: at least kSmallestScale, and no more than the
+// largest whose window, with `frameWidth` x `frameHeight` of borders and title bar around the
+// picture, fits the screen's usable area (`usableWidth` x `usableHeight`, without task bars);
+// a screen too small for kSmallestScale gets the largest scale that fits, at least 1.
+int windowScale(int wanted, int usableWidth, int usableHeight, int frameWidth = 0,
+                int frameHeight = 0);
+
 // Rows `first` to `last`; none when first > last.
 struct RowRange {
   int first = 0;
