@@ -29,7 +29,7 @@ jobs=${FUZZ_JOBS:-$(nproc)}
 # test cartridge takes up to 21 KiB (Nestopia's).
 declare -A max_len=([line_entry]=400 [key_script]=400 [whole_program]=500 [containers]=32768)
 
-bash scripts/setup.sh
+bash scripts/setup.sh --clang
 cmake --preset fuzz
 cmake --build --preset fuzz --target "${chosen[@]/#/fuzz_}"
 

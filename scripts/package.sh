@@ -4,7 +4,7 @@
 # runs the installed program and its manual page; CI does so on a fresh Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --package
 cmake --preset release >/dev/null && cmake --build --preset release
 (cd build/release && cpack >/dev/null)
 deb=$(ls build/release/tarn_*.deb)

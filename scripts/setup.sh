@@ -1,41 +1,75 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing tarn need.
-# Installs only what is missing; uses sudo when not run as root.
-# With --dev-tools it also installs what the window checks and the formatter use; with --windows,
-# what the cross-build of tarn.exe and its runs under Wine need; with --web, what the web page's
-# build (emscripten; GoogleTest's sources for its tests under node) and its checks in Chromium
-# need (scripts/web_test.sh installs the checks' pinned npm packages).
+# Installs the Debian packages that a command of the project needs, only those missing.
+#
+#   bash scripts/setup.sh [--tests] [--bench] [--clang] [--package] [--dev-tools] [--windows]
+#                         [--web]
+#
+# Without an option: what building and running the editor needs (the release preset). Each
+# option adds what one more command needs:
+#   --tests      the test suite (cmake --workflow --preset test, and the sanitize workflow)
+#   --bench      the benchmarks (preset bench)
+#   --clang      the clang preset and the fuzz targets (scripts/fuzz.sh)
+#   --package    the .deb and its checks (scripts/package.sh)
+#   --dev-tools  the window checks by hand and the formatter (scripts/format.sh)
+#   --windows    the cross-build of tarn.exe, its zip and its runs under Wine
+#   --web        the web page's build (emscripten; GoogleTest's sources for its tests under
+#                node) and its checks in Chromium (scripts/web_test.sh installs the checks'
+#                pinned npm packages)
+# Uses sudo when not run as root; without sudo it says what to run as root instead.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  libsdl2-dev libfreetype-dev fonts-pc libstb-dev zlib1g-dev strace
-  libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev cc65 fceux mednafen nestopia xvfb xdotool
-  retroarch libretro-nestopia lua-socket dbus
-  nlohmann-json3-dev scdoc man-db dpkg-dev file
+run_packages=(
+  cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev fonts-pc libstb-dev zlib1g-dev
+  nlohmann-json3-dev scdoc
 )
+# The emulator checks give each emulator a fontconfig naming only fonts-dejavu-core's font.
+tests_packages=(
+  libgtest-dev libgmock-dev cc65 fceux mednafen nestopia xvfb xdotool fonts-dejavu-core strace
+  retroarch libretro-nestopia lua-socket dbus dpkg-dev file man-db jq lintian
+)
+bench_packages=(libbenchmark-dev)
+clang_packages=(clang libclang-rt-14-dev)
+package_packages=(dpkg-dev file man-db lintian)
+dev_tools_packages=(xvfb xauth xdotool imagemagick clang-format-16)
+windows_packages=(g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine64 zip)
+web_packages=(emscripten googletest nodejs chromium)
+
+packages=("${run_packages[@]}")
 for option in "$@"; do
   case "$option" in
-    --dev-tools) packages+=(xauth imagemagick clang-format-16) ;;
-    --windows) packages+=(g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine64) ;;
+    --tests) packages+=("${tests_packages[@]}") ;;
+    --bench) packages+=("${bench_packages[@]}") ;;
+    --clang) packages+=("${clang_packages[@]}") ;;
+    --package) packages+=("${package_packages[@]}") ;;
+    --dev-tools) packages+=("${dev_tools_packages[@]}") ;;
+    --windows) packages+=("${windows_packages[@]}") ;;
     --web)
-      packages+=(emscripten googletest nodejs chromium)
+      packages+=("${web_packages[@]}")
       command -v npm >/dev/null || packages+=(npm) ;;
-    *) echo "setup: unknown option $option" >&2 && exit 2 ;;
+    *) echo "setup: unknown option $option (see the head of scripts/setup.sh)" >&2 && exit 2 ;;
   esac
 done
 
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" &&
+    [[ " ${missing[*]-} " != *" $package "* ]]; then
     missing+=("$package")
   fi
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
+# Another apt run (an update in the background) holds the lock for a while: wait for it.
+apt=(apt-get -o DPkg::Lock::Timeout=300)
+install=("${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}")
 as_root=()
-[[ "$(id -u)" -ne 0 ]] && as_root=(sudo)
+if [[ "$(id -u)" -ne 0 ]]; then
+  if ! command -v sudo >/dev/null; then
+    echo "setup: missing ${missing[*]}; run as root: su -c '${apt[*]} update && ${install[*]}'" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 echo "setup: installing ${missing[*]}" >&2
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+"${as_root[@]}" "${apt[@]}" update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" >&2

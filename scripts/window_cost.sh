@@ -11,7 +11,7 @@ for program in "$build/tarn" "$build/bench/bare_sdl_window"; do
     exit 2
   fi
 done
-bash scripts/setup.sh --dev-tools
+bash scripts/setup.sh --bench --dev-tools
 exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
   python3 bench/window_cost.py --tarn "$build/tarn" --bare "$build/bench/bare_sdl_window" \
   --demo samples/demo.st1 "$@"

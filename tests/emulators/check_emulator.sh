@@ -50,7 +50,8 @@ work="$(mktemp -d)"
 xvfb_pid=""
 emulator_pid=""
 cleanup() {
-  [[ -n "$emulator_pid" ]] && kill "$emulator_pid" 2>/dev/null || true
+  # Nestopia ends at no signal but KILL.
+  [[ -n "$emulator_pid" ]] && kill -KILL "$emulator_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   if [[ -n "$keep" ]]; then
     mkdir -p "$keep" && cp -r "$work"/. "$keep"/
@@ -63,18 +64,50 @@ fail() { echo "check_emulator: $emulator: $*" >&2; exit 1; }
 broken() { echo "check_emulator: $emulator: $*" >&2; exit 2; }
 say() { echo "check_emulator: $emulator: $*"; }
 
+# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails after SECONDS.
+wait_for() {
+  local seconds=$1 i
+  shift
+  for ((i = 0; i < seconds * 20; i++)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+running() { kill -0 "$emulator_pid" 2>/dev/null; }
+stopped() { ! running; }
+
+# press KEY COMMAND...: types KEY into the emulator's window and waits up to a second for
+# COMMAND to succeed; types it again if not, 30 times at most. The emulators drop the keys that
+# come while their window is still settling; every key used here may come twice.
+press() {
+  local key=$1 _
+  shift
+  for _ in $(seq 30); do
+    xdotool key "$key"
+    wait_for 1 "$@" && return 0
+  done
+  return 1
+}
+
 # The emulators name their files after the cartridge file.
 cp "$rom" "$work/wram.nes"
 rom="$work/wram.nes"
 
+# The emulators see only the fonts of fonts.conf (one family, whatever the machine's fonts and
+# its fontconfig are), and none of the user's toolkit settings.
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+[[ -f "$font" ]] || broken "$font is missing (bash scripts/setup.sh --tests installs it)"
+export FONTCONFIG_FILE="$here/fonts.conf"
+unset FONTCONFIG_PATH GTK_THEME GTK2_RC_FILES QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME \
+  QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR GDK_SCALE GDK_DPI_SCALE FCEUX_HOME MEDNAFEN_HOME \
+  XDG_CONFIG_DIRS XDG_DATA_DIRS XDG_RUNTIME_DIR WAYLAND_DISPLAY SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+
 start_display() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
-  done
-  [[ -s "$work/display" ]] || broken "Xvfb did not start"
+  wait_for 10 test -s "$work/display" || broken "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
 }
 
@@ -84,11 +117,38 @@ run_edit() {  # COMMAND STATE
   bash -c "$command" >"$work/edit.log" 2>&1 || { cat "$work/edit.log" >&2; fail "the edit command failed: $command"; }
 }
 
+# Each run of an emulator starts from a fresh HOME holding only the folders it writes into.
 fresh_home() {
   export HOME="$work/home"
+  export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
   rm -rf "$HOME"
-  mkdir -p "$HOME/.fceux/fcs" "$HOME/.fceux/sav" \
-    "$HOME/.local/share/nestopia/state" "$HOME/.local/share/nestopia/save"
+  mkdir -p "$HOME/.fceux/fcs" "$HOME/.fceux/sav" "$HOME/.mednafen/mcs" \
+    "$XDG_DATA_HOME/nestopia/state" "$XDG_DATA_HOME/nestopia/save" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+}
+
+# Starts the emulator in the background and waits for its window (title matching WINDOW, a
+# regular expression), which then takes the keyboard.
+start_emulator() {  # NAME WINDOW LOG COMMAND...
+  local name=$1 title=$2 log=$3
+  shift 3
+  "$@" >>"$log" 2>&1 &
+  emulator_pid=$!
+  window=""
+  wait_for 60 find_window "$name" "$title" "$log" || broken "no $name window"
+  xdotool windowfocus --sync "$window" || broken "the $name window takes no focus"
+}
+
+find_window() {  # NAME WINDOW LOG
+  window="$(xdotool search --onlyvisible --pid "$emulator_pid" --name "$2" 2>/dev/null | head -n1)"
+  [[ -n "$window" ]] && return 0
+  running || broken "$1 died at start ($(tail -n2 "$3"))"
+  return 1
+}
+
+stopped_emulator() {  # NAME: waits for the emulator's end, which it was told to come to
+  wait_for 30 stopped || broken "$1 did not quit"
+  wait "$emulator_pid" || true
+  emulator_pid=""
 }
 
 # --- FCEUX: Lua drives it; a slot state is written at close (--savestate 0, zlib), a Lua state
@@ -118,17 +178,41 @@ fceux_load() {  # STATE DUMP
   fi
 }
 
-# --- Mednafen: -autosave 1 writes the .mca at exit (SIGTERM, sent by timeout) and loads it at
-# start; the battery file written at exit shows the copy loop's work.
-mednafen_run() {
-  local status=0
-  timeout -s TERM -k 5 5 mednafen -autosave 1 -sound 0 "$rom" >>"$work/mednafen.log" 2>&1 || status=$?
-  [[ $status -eq 0 || $status -eq 124 ]] || broken "mednafen ended with status $status"
+# The cartridge fills the work RAM within 5 frames of reset and copies it at least once a frame;
+# the checks let this many frames pass before a state is taken or after one is loaded.
+frames_needed=8
+
+# --- Mednafen: -autosave 1 loads the .mca at start and writes it at exit (SIGTERM); the battery
+# file written at exit shows the copy loop's work. F5 writes the slot state .mc0 between two
+# frames: each .mc0 seen written is a frame gone by.
+mednafen_start() {
+  start_emulator mednafen "" "$work/mednafen.log" mednafen -autosave 1 -sound 0 "$rom"
+}
+
+mednafen_slot_time() {
+  local slot=("$HOME"/.mednafen/mcs/wram.*.mc0)
+  stat -c %.9Y "${slot[0]}" 2>/dev/null || echo none
+}
+mednafen_slot_written() { [[ "$(mednafen_slot_time)" != "$1" ]]; }
+
+mednafen_frames() {
+  local before _
+  for _ in $(seq "$frames_needed"); do
+    before=$(mednafen_slot_time)
+    press F5 mednafen_slot_written "$before" || broken "mednafen wrote no slot state for F5"
+  done
+}
+
+mednafen_stop() {
+  kill -TERM "$emulator_pid"
+  stopped_emulator mednafen
 }
 
 mednafen_save() {  # STATE
   fresh_home
-  mednafen_run
+  mednafen_start
+  mednafen_frames
+  mednafen_stop
   local mca=("$HOME"/.mednafen/mcs/wram.*.mca)
   [[ -f "${mca[0]}" ]] || broken "mednafen wrote no .mca"
   cp "${mca[0]}" "$1"
@@ -137,83 +221,66 @@ mednafen_save() {  # STATE
 
 mednafen_load() {  # STATE DUMP
   fresh_home
-  mkdir -p "$HOME/.mednafen/mcs"
   cp "$1" "$HOME/.mednafen/mcs/$(cat "$work/mca_name")"
-  mednafen_run
+  mednafen_start
+  mednafen_frames
+  mednafen_stop
   local sav=("$HOME"/.mednafen/sav/wram.*.sav)
   [[ -f "${sav[0]}" ]] || fail "mednafen wrote no battery file"
   cp "${sav[0]}" "$2"
 }
 
-# --- Nestopia (FLTK): its window takes no synthetic keys under Xvfb, so the harness uses its
-# File menu (Quick Save / Quick Load slot 0, Quit) with the mouse. SDL's dummy audio keeps it
-# from waiting on a sound device; the shim gives SDL a refresh rate.
+# --- Nestopia (FLTK): its own keys, whatever the fonts make of its menus: F5 quick-saves into
+# slot 0, F7 loads slot 0, F6 saves slot 1 (each says so on stderr, between two frames), Alt+Q
+# quits (writing the battery file). The shim gives SDL a refresh rate under Xvfb, and SDL's
+# dummy audio keeps it from waiting on a sound device.
+nestopia_log="$work/nestopia.log"
 nestopia_start() {
   [[ -n "$shim" ]] || broken "nestopia needs --shim"
-  SDL_AUDIODRIVER=dummy LD_PRELOAD="$shim" nestopia "$rom" >>"$work/nestopia.log" 2>&1 &
-  emulator_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window="$(xdotool search --pid "$emulator_pid" --name wram 2>/dev/null | head -n1 || true)"
-    [[ -n "$window" ]] && break
-    kill -0 "$emulator_pid" 2>/dev/null || broken "nestopia died at start ($(tail -n2 "$work/nestopia.log"))"
-    sleep 0.2
-  done
-  [[ -n "$window" ]] || broken "no nestopia window"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  left=$X top=$Y
-  sleep 2
+  # The title becomes the cartridge's name once the cartridge runs.
+  start_emulator nestopia '^wram$' "$nestopia_log" env LD_PRELOAD="$shim" nestopia "$rom"
 }
 
-nestopia_menu() {  # ITEM_Y [SUBMENU]: opens File, picks the item at ITEM_Y below the window top
-  xdotool mousemove $((left + 21)) $((top + 11)) click 1
-  sleep 0.5
-  if [[ $# -gt 1 ]]; then
-    xdotool mousemove $((left + 49)) $((top + $1))
-    sleep 0.7
-    xdotool mousemove $((left + 194)) $((top + $1)) click 1
-  else
-    xdotool mousemove $((left + 23)) $((top + $1)) click 1
-  fi
-  sleep 0.5
+nestopia_lines() { grep -c -- "$1" "$nestopia_log" || true; }
+nestopia_said() { [[ $(nestopia_lines "$1") -gt $2 ]]; }
+
+nestopia_key() {  # KEY LINE: presses KEY and waits for one more LINE in nestopia's log
+  local before
+  before=$(nestopia_lines "$2")
+  press "$1" nestopia_said "$2" "$before" || broken "nestopia did not answer $1 with \"$2\""
+}
+
+nestopia_frames() {
+  local _
+  for _ in $(seq "$frames_needed"); do
+    nestopia_key F6 "State Saved: .*wram_1.nst"
+  done
 }
 
 nestopia_quit() {
-  nestopia_menu 245
-  for _ in $(seq 50); do
-    kill -0 "$emulator_pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  if kill -0 "$emulator_pid" 2>/dev/null; then
-    kill "$emulator_pid"
-    broken "nestopia did not quit"
-  fi
-  wait "$emulator_pid" || true
-  emulator_pid=""
+  press alt+q stopped || broken "nestopia did not quit"
+  stopped_emulator nestopia
 }
 
 nestopia_save() {  # STATE
   fresh_home
   nestopia_start
-  nestopia_menu 119 slot0
-  local state="$HOME/.local/share/nestopia/state/wram_0.nst"
-  for _ in $(seq 50); do
-    [[ -s "$state" ]] && break
-    sleep 0.2
-  done
+  nestopia_frames
+  nestopia_key F5 "State Saved: .*wram_0.nst"
   nestopia_quit
+  local state="$XDG_DATA_HOME/nestopia/state/wram_0.nst"
   [[ -s "$state" ]] || broken "nestopia wrote no quick save"
   cp "$state" "$1"
 }
 
 nestopia_load() {  # STATE DUMP
   fresh_home
-  cp "$1" "$HOME/.local/share/nestopia/state/wram_0.nst"
+  cp "$1" "$XDG_DATA_HOME/nestopia/state/wram_0.nst"
   nestopia_start
-  nestopia_menu 98 slot0
-  sleep 2
+  nestopia_key F7 "State Loaded: .*wram_0.nst"
+  nestopia_frames
   nestopia_quit
-  local sav="$HOME/.local/share/nestopia/save/wram.sav"
+  local sav="$XDG_DATA_HOME/nestopia/save/wram.sav"
   [[ -f "$sav" ]] || fail "nestopia wrote no battery file"
   cp "$sav" "$2"
 }

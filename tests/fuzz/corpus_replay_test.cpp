@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "fuzz/fuzz_targets.h"
@@ -16,6 +17,8 @@ struct FuzzTarget {
   const char* name;  // its corpus is fuzz/corpus/<name>
   std::string (*run)(std::span<const std::uint8_t>);
 };
+// GoogleTest names a parameter by this, not by its raw bytes.
+void PrintTo(const FuzzTarget& target, std::ostream* out) { *out << target.name; }
 
 class CorpusReplay : public ::testing::TestWithParam<FuzzTarget> {};
 
