@@ -9,7 +9,8 @@
 namespace tarn {
 namespace {
 
-// The module lies beside the program in the build folder and in lib/tarn/ of an installation.
+// The module lies beside the program in the build folder and in lib/ARCH/tarn/ of an
+// installation (TARN_WINDOW_MODULE_FROM_PROGRAM).
 void* loadWindowModule(std::string& error) {
   std::error_code ignored;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ignored);

@@ -1,21 +1,47 @@
 #!/usr/bin/env bash
-# Builds the release and its .deb (build/release/tarn_VERSION_ARCH.deb). With --install it
-# installs that package into this machine with apt-get, which brings in its dependencies, and
-# runs the installed program and its manual page; CI does so on a fresh Debian 12.
+# Builds the release and its .deb (build/release/tarn_VERSION-1_ARCH.deb) and checks it with
+# lintian. With --install it installs that package into this machine with apt-get, which brings
+# in its dependencies, and runs the installed program and its manual page; with --purge as well,
+# it then purges the package and checks that no file of it is left. CI does both on a fresh
+# Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+install=false purge=false
+for option in "$@"; do
+  case "$option" in
+    --install) install=true ;;
+    --purge) purge=true ;;
+    *) echo "usage: scripts/package.sh [--install [--purge]]" >&2 && exit 2 ;;
+  esac
+done
 bash scripts/setup.sh --package
 cmake --preset release >/dev/null && cmake --build --preset release
-(cd build/release && cpack >/dev/null)
+(cd build/release && rm -f tarn_*.deb && cpack >/dev/null)
 deb=$(ls build/release/tarn_*.deb)
-echo "package: $deb"
-[[ "${1:-}" == "--install" ]] || exit 0
+lintian --fail-on error,warning "$deb"
+echo "package: $deb (lintian: no error, no warning)"
+$install || exit 0
 
 as_root=()
 [[ "$(id -u)" -ne 0 ]] && as_root=(sudo)
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "./$deb" >&2
+apt=(apt-get -o DPkg::Lock::Timeout=300 -y -qq)
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "./$deb" >&2
 tarn --version
 tarn show samples/demo.st1 >/dev/null
 page=$(MANWIDTH=80 man tarn)
 [[ $page == *"EXIT STATUS"* ]]
 echo "package: installed; tarn, its page and its desktop entry are in place"
+$purge || exit 0
+
+files=$(dpkg-query -L tarn)
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" purge tarn >&2
+left=()
+while read -r file; do
+  [[ -e "$file" && ! -d "$file" ]] && left+=("$file")
+done <<<"$files"
+[[ ! -e /usr/share/doc/tarn ]] || left+=(/usr/share/doc/tarn)
+if [[ ${#left[@]} -gt 0 ]]; then
+  echo "package: apt-get purge tarn left ${left[*]}" >&2
+  exit 1
+fi
+echo "package: purged; nothing of it is left"

@@ -1,7 +1,8 @@
 // Build-time tool: turns the manual page's scdoc source into the text of `tarn --help`, so that
 // the two say the same. Every section but NAME is kept: headings as they are, the text under
-// them indented by two blanks and a tab by four more, scdoc's bold and underline marks and its
-// forced line breaks dropped, its escapes resolved. Writes a C++ source defining kHelpText.
+// them indented by two blanks and a tab by four more (a line after a forced break at the indent
+// of the line before), scdoc's bold and underline marks and its forced line breaks dropped, its
+// escapes resolved. Writes a C++ source defining kHelpText.
 //
 // usage: helpgen tarn.1.scd OUT.cpp
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   std::string help;
   bool keep = false;
   bool blankPending = false;
+  std::string continuedIndent;
   std::string line;
   std::getline(in, line);  // the page's title line, "tarn(1)"
   while (std::getline(in, line)) {
@@ -62,8 +64,13 @@ int main(int argc, char** argv) {
       blankPending = true;
     } else if (keep) {
       help += blankPending ? "\n" : "";
-      help += "  " + plainLine(line) + "\n";
+      // A line after a forced break ("++") goes on at the indent of the line before, as in man.
+      help += "  " + plainLine(continuedIndent + line) + "\n";
       blankPending = false;
+    }
+    continuedIndent.clear();
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "++") == 0) {
+      continuedIndent = line.substr(0, line.find_first_not_of('\t'));
     }
   }
   std::ofstream out(argv[2]);

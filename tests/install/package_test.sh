@@ -13,11 +13,13 @@ fail() { echo "package_test: $*" >&2; exit 1; }
 
 expected_files=(
   usr/bin/tarn
-  usr/lib/tarn/tarn-window.so
+  "usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tarn/tarn-window.so"
   usr/share/man/man1/tarn.1.gz
   usr/share/tarn/live_fceux.lua
   usr/share/applications/tarn.desktop
   usr/share/icons/hicolor/48x48/apps/tarn.png
+  usr/share/doc/tarn/copyright
+  usr/share/doc/tarn/changelog.Debian.gz
 )
 
 # Runs the program installed under root $1 as a user would: its version, a show of the demo.
@@ -41,13 +43,25 @@ check_program "$work/root"
 file "$work/root/usr/share/icons/hicolor/48x48/apps/tarn.png" | grep -q "PNG image data, 48 x 48" ||
   fail "the icon is not a 48 x 48 PNG"
 grep -qx "Exec=tarn %f" "$work/root/usr/share/applications/tarn.desktop" || fail "desktop entry"
+cmp -s <(zcat "$work/root/usr/share/doc/tarn/changelog.Debian.gz" | head -n1) \
+  <(echo "tarn ($version-1) unstable; urgency=medium") || fail "the changelog names another version"
 # man renders the page from its path, as `man ./tarn.1.gz` does.
 page=$(cd "$work/root/usr/share/man/man1" && MANWIDTH=80 man ./tarn.1.gz 2>/dev/null)
 [[ $page == *"tarn set [--no-backup] SAVESTATE NAME=VALUE..."* ]] || fail "man did not render the page"
-[[ $page == *"EXIT STATUS"* ]] || fail "the page has no EXIT STATUS"
+for section in FORMATS "EXIT STATUS" FILES EXAMPLES "SEE ALSO"; do
+  grep -qx "$section" <<<"$page" || fail "the page has no $section"
+done
+# Words stay whole at the ends of lines (groff marks a break inside one with U+2010), and none of
+# scdoc's marks shows.
+! grep -q $'\u2010$' <<<"$page" || fail "the page breaks words: $(grep $'\u2010$' <<<"$page" | head -n1)"
+! grep -qE '(^|[^A-Za-z_])_[A-Za-z]+_([^A-Za-z_]|$)|\*_' <<<"$page" ||
+  fail "scdoc's marks show in the page"
+grep -q "SAVESTATE.tarn-journal" <<<"$page" || fail "FILES does not name the journal"
 
 (cd "$build" && cpack -B "$work/package" >/dev/null)
-deb=$(ls "$work"/package/tarn_"$version"_*.deb)
+deb=$(ls "$work"/package/tarn_"$version"-*_*.deb)
+# Debian's own checks of a package: not one error or warning.
+lintian --fail-on error,warning "$deb" >&2 || fail "lintian finds faults in $(basename "$deb")"
 info=$(dpkg -I "$deb")
 for field in "Package: tarn" "Version: $version" "Depends: .*libsdl2-2.0-0" "Depends: .*zlib1g"; do
   grep -q "$field" <<<"$info" || fail "dpkg -I shows no $field"
