@@ -79,11 +79,14 @@ stopped() { ! running; }
 
 # press KEY COMMAND...: types KEY into the emulator's window and waits up to a second for
 # COMMAND to succeed; types it again if not, 30 times at most. The emulators drop the keys that
-# come while their window is still settling; every key used here may come twice.
+# come while their window is still settling, and may make their window anew (which takes the
+# focus with it): each time the window is looked up and given the focus again. Every key used
+# here may come twice.
 press() {
   local key=$1 _
   shift
   for _ in $(seq 30); do
+    focus_window
     xdotool key "$key"
     wait_for 1 "$@" && return 0
   done
@@ -127,22 +130,29 @@ fresh_home() {
 }
 
 # Starts the emulator in the background and waits for its window (title matching WINDOW, a
-# regular expression), which then takes the keyboard.
+# regular expression).
 start_emulator() {  # NAME WINDOW LOG COMMAND...
-  local name=$1 title=$2 log=$3
+  emulator_name=$1 window_title=$2 emulator_log=$3
   shift 3
-  "$@" >>"$log" 2>&1 &
+  "$@" >>"$emulator_log" 2>&1 &
   emulator_pid=$!
   window=""
-  wait_for 60 find_window "$name" "$title" "$log" || broken "no $name window"
-  xdotool windowfocus --sync "$window" || broken "the $name window takes no focus"
+  wait_for 60 find_window || broken "no $emulator_name window"
 }
 
-find_window() {  # NAME WINDOW LOG
-  window="$(xdotool search --onlyvisible --pid "$emulator_pid" --name "$2" 2>/dev/null | head -n1)"
+find_window() {
+  window="$(xdotool search --onlyvisible --pid "$emulator_pid" --name "$window_title" 2>/dev/null |
+    head -n1)"
   [[ -n "$window" ]] && return 0
-  running || broken "$1 died at start ($(tail -n2 "$3"))"
+  running || broken "$emulator_name died ($(tail -n2 "$emulator_log"))"
   return 1
+}
+
+# Gives the emulator's window, as it is now, the keyboard.
+focus_window() {
+  wait_for 10 find_window || broken "the $emulator_name window went away"
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null ||
+    echo "check_emulator: $emulator: the window $window took no focus" >>"$emulator_log"
 }
 
 stopped_emulator() {  # NAME: waits for the emulator's end, which it was told to come to
@@ -199,7 +209,7 @@ mednafen_frames() {
   local before _
   for _ in $(seq "$frames_needed"); do
     before=$(mednafen_slot_time)
-    press F5 mednafen_slot_written "$before" || broken "mednafen wrote no slot state for F5"
+    press F5 mednafen_slot_written "$before" || broken "mednafen wrote no slot state for F5 ($(tail -n2 "$emulator_log"))"
   done
 }
 
@@ -247,7 +257,7 @@ nestopia_said() { [[ $(nestopia_lines "$1") -gt $2 ]]; }
 nestopia_key() {  # KEY LINE: presses KEY and waits for one more LINE in nestopia's log
   local before
   before=$(nestopia_lines "$2")
-  press "$1" nestopia_said "$2" "$before" || broken "nestopia did not answer $1 with \"$2\""
+  press "$1" nestopia_said "$2" "$before" || broken "nestopia did not answer $1 with \"$2\" ($(tail -n2 "$emulator_log"))"
 }
 
 nestopia_frames() {
