@@ -30,7 +30,8 @@ if [[ -z "$tarn" || -z "$rom" || -z "$pattern_rom" || -z "$command" || -z "$rela
   echo "check_retroarch: --tarn, --rom, --pattern-rom, --command and --relay are required" >&2
   exit 2
 fi
-source "$(dirname "$0")/retroarch_run.sh"
+emulator=retroarch
+source "$(dirname "$0")/live_run.sh"
 
 # --- tarn set --live: gold 123456 (40 E2 01), Frionel's strength 50 (0x32) and its mirror.
 ra_start "$rom"

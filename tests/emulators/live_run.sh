@@ -1,11 +1,13 @@
-# Sourced by the RetroArch checks: RetroArch with the Nestopia core under an Xvfb of its own, with
-# its own HOME, configuration, fonts and command port, started, asked and quit through its network
-# commands. Needs $command (udp_command) and $keep set; gives $work, $port and the functions.
+# Sourced by the live checks: RetroArch with the Nestopia core, or FCEUX with tarn's Lua script,
+# under an Xvfb of its own, with its own HOME, configuration, fonts and command port, started,
+# asked and stopped. Needs $command (udp_command), $keep and $emulator (retroarch or fceux) set;
+# gives $work, $port and the functions.
 
 export PATH="$PATH:/usr/games"
 work="$(mktemp -d)"
 xvfb_pid=""
 retroarch_pid=""
+fceux_pid=""
 helper_pids=()  # the checks' own helpers running beside RetroArch
 cleanup() {
   for pid in ${helper_pids[@]+"${helper_pids[@]}"}; do
@@ -13,6 +15,7 @@ cleanup() {
   done
   # RetroArch, its session bus and dbus-run-session share the process group the start made.
   [[ -n "$retroarch_pid" ]] && kill -- "-$retroarch_pid" 2>/dev/null || true
+  [[ -n "$fceux_pid" ]] && kill -KILL "$fceux_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   if [[ -n "$keep" ]]; then
     mkdir -p "$keep" && cp -r "$work"/. "$keep"/
@@ -21,13 +24,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "check_retroarch: $*" >&2; exit 1; }
-broken() { echo "check_retroarch: $*" >&2; exit 2; }
-say() { echo "check_retroarch: $*"; }
+fail() { echo "check_$emulator: $*" >&2; exit 1; }
+broken() { echo "check_$emulator: $*" >&2; exit 2; }
+say() { echo "check_$emulator: $*"; }
 
 core_dir=/usr/lib/x86_64-linux-gnu/libretro
-[[ -f $core_dir/nestopia_libretro.so ]] || broken "no Nestopia core in $core_dir (libretro-nestopia)"
-command -v retroarch >/dev/null || broken "no retroarch"
 
 # A port of its own, so that checks running side by side do not meet.
 port=$((20000 + $$ % 8000 * 5))  # and the next few, for the checks that need more
@@ -36,7 +37,7 @@ port=$((20000 + $$ % 8000 * 5))  # and the next few, for the checks that need mo
 export FONTCONFIG_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fonts.conf"
 unset FONTCONFIG_PATH
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
-mkdir -p "$HOME" "$work/saves" "$work/states"
+mkdir -p "$HOME/.fceux/fcs" "$HOME/.fceux/sav" "$work/saves" "$work/states"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
@@ -68,6 +69,8 @@ CFG
 
 # RetroArch with ROM, once it answers GET_STATUS with a game running.
 ra_start() {  # ROM
+  [[ -f $core_dir/nestopia_libretro.so ]] || broken "no Nestopia core in $core_dir (libretro-nestopia)"
+  command -v retroarch >/dev/null || broken "no retroarch"
   write_config
   "$command" "$port" GET_STATUS >/dev/null 2>&1 && broken "port $port is taken by another emulator"
   setsid dbus-run-session -- retroarch --config "$work/retroarch.cfg" -L "$core_dir/nestopia_libretro.so" \
@@ -102,12 +105,49 @@ ra_quit() {
   retroarch_pid=""
 }
 
-# COUNT bytes of the work RAM from OFFSET (hexadecimal), as READ_CORE_RAM gives them.
+# FCEUX with ROM and tarn's Lua script LUA, once the script answers.
+fceux_start() {  # LUA ROM
+  command -v fceux >/dev/null || broken "no fceux"
+  TARN_FCEUX_PORT=$port fceux --sound 0 --loadlua "$1" "$2" >>"$work/fceux.log" 2>&1 &
+  fceux_pid=$!
+  local deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
+    [[ "$("$command" "$port" S 2>/dev/null)" == "S nes" ]] && return 0
+    kill -0 "$fceux_pid" 2>/dev/null || broken "fceux died at start ($(tail -n3 "$work/fceux.log"))"
+    sleep 0.1
+  done
+  broken "the Lua script does not answer on port $port ($(tail -n3 "$work/fceux.log"))"
+}
+
+fceux_alive() {
+  kill -0 "$fceux_pid" 2>/dev/null || fail "FCEUX is gone ($(tail -n3 "$work/fceux.log"))"
+  [[ "$("$command" "$port" S)" == "S nes" ]] || fail "the Lua script no longer answers"
+}
+
+# FCEUX does not end on SIGTERM while a Lua script runs: 5 s, then SIGKILL.
+fceux_stop() {
+  kill "$fceux_pid" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$fceux_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$fceux_pid" 2>/dev/null || true
+  wait "$fceux_pid" 2>/dev/null || true
+  fceux_pid=""
+}
+
+# COUNT bytes of the work RAM from OFFSET (hexadecimal), as READ_CORE_RAM or the script's R
+# gives them.
 peek() {  # OFFSET COUNT
   local reply
-  reply=$("$command" "$port" "READ_CORE_RAM $(printf '%X' $((0x800 + $1))) $2") ||
-    fail "no answer to READ_CORE_RAM"
-  echo "${reply#READ_CORE_RAM * }"
+  if [[ $emulator == fceux ]]; then
+    reply=$("$command" "$port" "R $(printf '%X' $((0x6000 + $1))) $2") || fail "no answer to R"
+    echo "${reply#R * }"
+  else
+    reply=$("$command" "$port" "READ_CORE_RAM $(printf '%X' $((0x800 + $1))) $2") ||
+      fail "no answer to READ_CORE_RAM"
+    echo "${reply#READ_CORE_RAM * }"
+  fi
 }
 
 # Reads until the work RAM holds BYTES at OFFSET, for 10 s at most: the cartridge's copy loop
@@ -117,6 +157,6 @@ wait_bytes() {  # OFFSET BYTES
   while ((SECONDS < deadline)); do
     [[ "$(peek "$1" "$(wc -w <<<"$2")")" == "$2" ]] && return 0
   done
-  echo "check_retroarch: at offset $1: $(peek "$1" "$(wc -w <<<"$2")"), expected $2" >&2
+  echo "check_$emulator: at offset $1: $(peek "$1" "$(wc -w <<<"$2")"), expected $2" >&2
   return 1
 }

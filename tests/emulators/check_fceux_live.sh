@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The live checks with the real FCEUX and tarn's Lua script (live_fceux.lua, over Debian's
+# lua-socket) under an Xvfb of its own: tarn set --live and the editor with a key script change
+# what the cartridge's code reads (its copy loop stores $6000+N at $7000+N, read back through the
+# script); a command the script does not answer, and work RAM that the mapping check refuses,
+# write nothing and leave FCEUX running.
+#
+# check_fceux_live.sh --tarn TARN --lua LIVE_FCEUX_LUA --rom LIVE_ROM --pattern-rom ROM
+#                     --command UDP_COMMAND [--keep DIR]
+#
+# Exit status: 0 every check held, 1 a check failed, 2 bad usage or an FCEUX that misbehaved.
+set -euo pipefail
+
+tarn="" lua="" rom="" pattern_rom="" command="" keep=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --tarn) tarn="$2"; shift 2 ;;
+    --lua) lua="$2"; shift 2 ;;
+    --rom) rom="$2"; shift 2 ;;
+    --pattern-rom) pattern_rom="$2"; shift 2 ;;
+    --command) command="$2"; shift 2 ;;
+    --keep) keep="$2"; shift 2 ;;
+    *) echo "check_fceux_live: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+if [[ -z "$tarn" || -z "$lua" || -z "$rom" || -z "$pattern_rom" || -z "$command" ]]; then
+  echo "check_fceux_live: --tarn, --lua, --rom, --pattern-rom and --command are required" >&2
+  exit 2
+fi
+emulator=fceux
+source "$(dirname "$0")/live_run.sh"
+
+# FCEUX names its files after the cartridge's, which its own HOME keeps apart.
+fceux_start "$lua" "$rom"
+wait_bytes 0x101C "39 30 00" || broken "the cartridge did not start"
+
+"$tarn" set --live "fceux:$port" gold=123456 party.1.strength=50 >"$work/set.log" 2>&1 ||
+  { cat "$work/set.log" >&2; fail "tarn set --live failed"; }
+wait_bytes 0x101C "40 E2 01" && wait_bytes 0x1110 "32" && wait_bytes 0x1120 "32" ||
+  fail "the cartridge's code does not read what set --live wrote"
+say "set --live: the game's code reads gold 123456 and strength 50"
+fceux_alive
+
+printf '%s' "{Enter}1 21654321{Enter} 32{Down*2}{Enter}60{Enter}{Esc}53 4" >"$work/keys"
+"$tarn" --headless --live "fceux:$port" --keys "$work/keys" --text "$work/editor.txt" ||
+  { cat "$work/editor.txt" >&2; fail "the editor ended with status $?"; }
+wait_bytes 0x101C "F1 FB 09" && wait_bytes 0x1150 "3C" && wait_bytes 0x1160 "3C" ||
+  fail "the cartridge's code does not read what the editor saved"
+say "editor --live: the game's code reads gold 654321 and Maria's strength 60"
+fceux_alive
+
+refused() {  # EXPECTED_LINE TARN_ARGUMENTS...
+  local expected="$1" status=0
+  shift
+  "$tarn" "$@" >"$work/refused.out" 2>"$work/refused.err" || status=$?
+  [[ $status -eq 1 ]] || fail "tarn $* ended with status $status, not 1"
+  [[ "$(cat "$work/refused.err")" == "$expected" ]] ||
+    fail "tarn $* said: $(cat "$work/refused.err") (expected: $expected)"
+  fceux_alive
+}
+before=$(peek 0 752)
+# RetroArch's commands, which the script does not know: no answer, nothing written.
+refused "tarn: No emulator answers on 127.0.0.1:$port: is network_cmd_enable on?" \
+  set --live "retroarch:$port" gold=5
+[[ "$(peek 0 752)" == "$before" ]] || fail "a refused command changed the work RAM"
+say "nothing answers: one line, nothing written, FCEUX still running"
+fceux_stop
+
+fceux_start "$lua" "$pattern_rom"
+wait_bytes 0x1000 "03 0A 11" || broken "the cartridge did not start"
+before=$(peek 0 752)
+refused "tarn: FCEUX on 127.0.0.1:$port: the addresses do not hold this game's work RAM (gold 14012103 is over 9999999); nothing is written" \
+  set --live "fceux:$port" gold=5
+[[ "$(peek 0 752)" == "$before" ]] || fail "the refused command changed the work RAM"
+say "the mapping check refuses another cartridge's RAM: nothing written, FCEUX still running"
+fceux_stop
+say "every check held"
