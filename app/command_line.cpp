@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "text/cp437.h"
 
@@ -10,44 +11,132 @@ namespace {
 
 constexpr int kMaxScale = 16;
 
+// The commands an option serves, as bits.
+constexpr unsigned kEditor = 1;
+constexpr unsigned kShow = 2;
+constexpr unsigned kSet = 4;
+
+unsigned commandBit(Command command) {
+  return command == Command::show ? kShow : command == Command::set ? kSet : kEditor;
+}
+
+std::string commandName(Command command) {
+  return command == Command::show ? "show" : command == Command::set ? "set" : "the editor";
+}
+
+struct OptionSpec {
+  std::string_view name;
+  unsigned commands;
+  bool takesValue;
+  // Stores the option into the command line; returns why its value is refused, or nothing.
+  std::string (*apply)(CommandLine& options, const std::string& value);
+};
+
+std::string readScale(CommandLine& options, const std::string& text) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.scale);
+  if (error != std::errc() || end != text.data() + text.size() || options.scale < 1 ||
+      options.scale > kMaxScale) {
+    return "--scale takes a whole number from 1 to " + std::to_string(kMaxScale);
+  }
+  return {};
+}
+
+template <bool CommandLine::*flag>
+std::string setFlag(CommandLine& options, const std::string&) {
+  options.*flag = true;
+  return {};
+}
+
+template <std::optional<std::string> CommandLine::*path>
+std::string storePath(CommandLine& options, const std::string& value) {
+  options.*path = value;
+  return {};
+}
+
+std::string readLive(CommandLine& options, const std::string& text) {
+  std::string error;
+  options.live = parseLiveTarget(text, error);
+  return error;
+}
+
+// clang-format off
+const OptionSpec kOptions[] = {
+    {"--headless",   kEditor,        false, setFlag<&CommandLine::headless>},
+    {"--fullscreen", kEditor,        false, setFlag<&CommandLine::fullscreen>},
+    {"--no-backup",  kEditor | kSet, false, setFlag<&CommandLine::noBackup>},
+    {"--json",       kShow | kSet,   false, setFlag<&CommandLine::json>},
+    {"--keys",       kEditor,        true,  storePath<&CommandLine::keysPath>},
+    {"--screenshot", kEditor,        true,  storePath<&CommandLine::screenshotPath>},
+    {"--text",       kEditor,        true,  storePath<&CommandLine::textPath>},
+    {"--scale",      kEditor,        true,  readScale},
+    {"--live",       kEditor | kShow | kSet, true, readLive},
+};
+// clang-format on
+
+const OptionSpec* findOption(std::string_view name) {
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
 bool isOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
-// The options of the editor, or nothing for one it does not take.
-void readEditorOption(std::string_view argument, const std::optional<std::string>& value,
-                      bool& usedValue, ParsedCommandLine& parsed) {
-  CommandLine& options = parsed.options;
-  auto take = [&](std::optional<std::string>& into) {
-    if (!value) {
-      parsed.error = std::string(argument) + " needs a value";
-      return;
-    }
-    into = value;
-    usedValue = true;
-  };
-  if (argument == "--headless") {
-    options.headless = true;
-  } else if (argument == "--fullscreen") {
-    options.fullscreen = true;
-  } else if (argument == "--keys") {
-    take(options.keysPath);
-  } else if (argument == "--screenshot") {
-    take(options.screenshotPath);
-  } else if (argument == "--text") {
-    take(options.textPath);
-  } else if (argument == "--scale") {
-    std::optional<std::string> text;
-    take(text);
-    if (text) {
-      const auto [end, error] =
-          std::from_chars(text->data(), text->data() + text->size(), options.scale);
-      if (error != std::errc() || end != text->data() + text->size() || options.scale < 1 ||
-          options.scale > kMaxScale) {
-        parsed.error = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale);
-      }
-    }
-  } else {
-    parsed.error = "unknown option " + std::string(argument);
+// The file operand: the editor holds a file's name as typed, in code page 437, as its screens
+// show it.
+std::string takeFile(std::string_view argument, CommandLine& options) {
+  options.saveStatePath = cp437FromUtf8(argument);
+  if (!options.saveStatePath) {
+    return "the path " + std::string(argument) +
+           " holds a character that the PC's code page 437 cannot show";
   }
+  return {};
+}
+
+// The words after the options: the file, then set's assignments or its JSON. With --live the
+// running game stands for the file.
+std::string takeOperands(std::vector<std::string_view> operands, CommandLine& options) {
+  const std::string command = commandName(options.command);
+  if (options.live && options.command == Command::set && options.json) {
+    return "set --json edits a file, not the running game of --live";
+  }
+  if (options.live && options.command != Command::set && !operands.empty()) {
+    return "--live edits the running game, not also the file " + std::string(operands.front());
+  }
+  if (!options.live && !operands.empty()) {
+    if (std::string error = takeFile(operands.front(), options); !error.empty()) {
+      return error;
+    }
+    operands.erase(operands.begin());
+  } else if (!options.live && options.command != Command::editor) {
+    return command + " needs a save state";
+  }
+  if (options.command != Command::set && !operands.empty()) {
+    return "one save state only, not also " + std::string(operands.front());
+  }
+  if (options.command == Command::set && options.json) {
+    if (operands.size() > 1) {
+      return "set --json takes one JSON object, not also " + std::string(operands[1]);
+    }
+    if (operands.size() == 1) {
+      options.jsonSource = operands.front();
+    }
+  } else if (options.command == Command::set) {
+    if (operands.empty()) {
+      return "set needs at least one NAME=VALUE";
+    }
+    options.assignments.assign(operands.begin(), operands.end());
+  }
+  return {};
+}
+
+std::string checkOutputs(const CommandLine& options) {
+  if (options.screenshotPath == kStandardStreamName && options.textPath == kStandardStreamName) {
+    return "--screenshot and --text cannot both go to standard output (-)";
+  }
+  return {};
 }
 
 }  // namespace
@@ -55,66 +144,65 @@ void readEditorOption(std::string_view argument, const std::optional<std::string
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   ParsedCommandLine parsed;
   CommandLine& options = parsed.options;
-  int first = 1;
-  if (argc > 1 && std::string_view(argv[1]) == "show") {
-    options.command = Command::show;
-    first = 2;
-  } else if (argc > 1 && std::string_view(argv[1]) == "set") {
-    options.command = Command::set;
-    first = 2;
-  }
-  const bool batch = options.command != Command::editor;
-  for (int i = first; i < argc && parsed.error.empty(); ++i) {
+  std::vector<std::pair<const OptionSpec*, std::string>> given;
+  std::vector<std::string_view> operands;
+  bool commandNamed = false;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      options.command = Command::help;
-      return parsed;
-    }
-    if (argument == "--version") {
-      options.command = Command::version;
-      return parsed;
-    }
-    if (argument == "--live") {
-      if (i + 1 == argc) {
-        parsed.error = "--live needs a value";
-      } else if (options.live = parseLiveTarget(argv[++i], parsed.error); !options.live) {
-        break;
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (optionsEnded || !isOption(argument)) {
+      if (!commandNamed && !optionsEnded && operands.empty() &&
+          (argument == "show" || argument == "set")) {
+        options.command = argument == "show" ? Command::show : Command::set;
+        commandNamed = true;
+      } else {
+        operands.push_back(argument);
       }
-    } else if (argument == "--no-backup" && options.command != Command::show) {
-      options.noBackup = true;
-    } else if (argument == "--json" && options.command == Command::show) {
-      options.json = true;
-    } else if (isOption(argument) && !batch) {
-      bool usedValue = false;
-      const std::optional<std::string> value =
-          i + 1 < argc ? std::optional<std::string>(argv[i + 1]) : std::nullopt;
-      readEditorOption(argument, value, usedValue, parsed);
-      i += usedValue ? 1 : 0;
-    } else if (isOption(argument)) {
-      parsed.error = "unknown option " + std::string(argument) + " for " +
-                     (options.command == Command::show ? "show" : "set");
-    } else if (!options.saveStatePath && !(options.live && batch)) {
-      // The editor holds a file's name as typed, in code page 437, as its screens show it.
-      options.saveStatePath = cp437FromUtf8(argument);
-      if (!options.saveStatePath) {
-        parsed.error = "the path " + std::string(argument) +
-                       " holds a character that the PC's code page 437 cannot show";
-      }
-    } else if (options.command == Command::set) {
-      options.assignments.emplace_back(argument);
     } else {
-      parsed.error = "one save state only, not also " + std::string(argument);
+      const std::size_t equals = argument.find('=');
+      const std::string_view name = argument.substr(0, equals);
+      if (name == "--help" || name == "-h") {
+        options.command = Command::help;
+        return parsed;
+      }
+      if (name == "--version") {
+        options.command = Command::version;
+        return parsed;
+      }
+      const OptionSpec* option = findOption(name);
+      if (option == nullptr) {
+        parsed.error = "unknown option " + std::string(name);
+        return parsed;
+      }
+      std::string value;
+      if (equals != std::string_view::npos && !option->takesValue) {
+        parsed.error = std::string(name) + " takes no value";
+        return parsed;
+      }
+      if (equals != std::string_view::npos) {
+        value = argument.substr(equals + 1);
+      } else if (option->takesValue && i + 1 < argc) {
+        value = argv[++i];
+      } else if (option->takesValue) {
+        parsed.error = std::string(name) + " needs a value";
+        return parsed;
+      }
+      given.emplace_back(option, std::move(value));
     }
   }
-  if (parsed.error.empty() && options.live && options.saveStatePath) {
-    parsed.error =
-        "--live edits the running game, not also the file " + utf8FromCp437(*options.saveStatePath);
-  } else if (parsed.error.empty() && batch && !options.saveStatePath && !options.live) {
-    parsed.error =
-        std::string(options.command == Command::show ? "show" : "set") + " needs a save state";
-  } else if (parsed.error.empty() && options.command == Command::set &&
-             options.assignments.empty()) {
-    parsed.error = "set needs at least one NAME=VALUE";
+  for (const auto& [option, value] : given) {
+    if ((option->commands & commandBit(options.command)) == 0) {
+      parsed.error = commandName(options.command) + " takes no option " + std::string(option->name);
+      return parsed;
+    }
+    if (parsed.error = option->apply(options, value); !parsed.error.empty()) {
+      return parsed;
+    }
+  }
+  if (parsed.error = takeOperands(operands, options); parsed.error.empty()) {
+    parsed.error = checkOutputs(options);
   }
   return parsed;
 }

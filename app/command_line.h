@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "live/live_target.h"
+#include "platform/headless/output_file.h"
 
 namespace tarn {
 
@@ -16,14 +18,15 @@ struct CommandLine {
   bool headless = false;
   bool fullscreen = false;
   bool noBackup = false;  // --no-backup (editor and set): keep no NAME.bak at the first save
-  bool json = false;      // show --json
+  bool json = false;      // show --json, set --json
   int scale = 3;
   std::optional<std::string> keysPath;
-  std::optional<std::string> screenshotPath;
-  std::optional<std::string> textPath;
-  std::optional<std::string> saveStatePath;  // the editor's file to load; show's and set's file
-  std::vector<std::string> assignments;      // set's NAME=VALUE
-  std::optional<LiveTarget> live;            // --live: the game running in an emulator is the file
+  std::optional<std::string> screenshotPath;  // "-": standard output
+  std::optional<std::string> textPath;        // "-": standard output
+  std::optional<std::string> saveStatePath;   // the editor's file to load; show's and set's file
+  std::vector<std::string> assignments;       // set's NAME=VALUE
+  std::string jsonSource = std::string(kStandardStreamName);  // set --json's object, or "-": stdin
+  std::optional<LiveTarget> live;  // --live: the game running in an emulator is the file
 };
 
 struct ParsedCommandLine {
@@ -31,6 +34,8 @@ struct ParsedCommandLine {
   std::string error;  // empty when the arguments were understood
 };
 
+// Options may stand anywhere, before the command too; `--` ends them, and "--NAME=VALUE" is
+// "--NAME VALUE". The first word that is no option names the command when it is "show" or "set".
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
 
 }  // namespace tarn

@@ -2,10 +2,11 @@
 // headless display, runs the editor and, for a headless run, writes what the display shows at
 // the end.
 
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #endif
 #include "cli/batch.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/output_file.h"
 #include "platform/headless/png_writer.h"
 #ifdef _WIN32
 #include <fcntl.h>
@@ -54,14 +56,26 @@ bool writeOutputs(const tarn::CommandLine& options, const tarn::Frame& frame) {
     }
   }
   if (options.textPath) {
-    std::ofstream out(*options.textPath, std::ios::binary);
-    out << tarn::frameTextUtf8(frame);
-    if (!out.flush()) {
-      std::cerr << "tarn: cannot write the text dump " << *options.textPath << "\n";
+    const std::string text = tarn::frameTextUtf8(frame);
+    if (const std::string reason = tarn::writeOutputFile(
+            *options.textPath, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        !reason.empty()) {
+      std::cerr << "tarn: cannot write the text dump " << *options.textPath << ": " << reason
+                << "\n";
       written = false;
     }
   }
   return written;
+}
+
+// set --json's object: the text given, or standard input for "-".
+std::string jsonText(const std::string& source) {
+  if (source != tarn::kStandardStreamName) {
+    return source;
+  }
+  std::ostringstream text;
+  text << std::cin.rdbuf();
+  return text.str();
 }
 
 }  // namespace
@@ -71,6 +85,8 @@ int main(int argc, char** argv) {
   // What the batch commands print is the same bytes as on other hosts: no CR before each LF.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
+  tarn::printToConsolesInUtf16();
   // Windows hands main() its arguments in the ANSI code page; the wide command line has every
   // character of a path, which the rest of the program takes in UTF-8 as on other hosts.
   const std::vector<std::string> arguments = tarn::commandLineArguments();
@@ -101,6 +117,10 @@ int main(int argc, char** argv) {
     case tarn::Command::set:
       if (options.live) {
         return tarn::runSetLive(*options.live, options.assignments, std::cerr);
+      }
+      if (options.json) {
+        return tarn::runSetJson(*options.saveStatePath, jsonText(options.jsonSource),
+                                {!options.noBackup}, std::cerr);
       }
       return tarn::runSet(*options.saveStatePath, options.assignments, {!options.noBackup},
                           std::cerr);

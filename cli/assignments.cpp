@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/item_names.h"
+#include "cli/near_names.h"
 #include "model/field_values.h"
 
 namespace tarn {
@@ -61,7 +62,7 @@ std::string readAssignments(const ItemCatalogue& catalogue, std::span<const std:
     const std::string_view name = std::string_view(text).substr(0, equals);
     const std::optional<FieldRef> field = findField(name);
     if (!field) {
-      return text + ": no value is called " + std::string(name) + " (tarn --help lists the names)";
+      return text + ": " + unknownValueName(name);
     }
     long long shown = 0;
     if (const std::string refusal = readShownValue(

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/assignments.h"
+#include "cli/json_assignments.h"
 #include "cli/show.h"
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
@@ -54,19 +55,24 @@ int runShowLive(const LiveTarget& target, bool json, std::ostream& out, std::ost
   return kBatchDone;
 }
 
-int runSet(const std::string& path, std::span<const std::string> texts, const SetOptions& options,
-           std::ostream& errors) {
-  const ItemCatalogue catalogue = fillItemCatalogue();
-  std::vector<Assignment> assignments;
-  if (const std::string refusal = readAssignments(catalogue, texts, assignments);
-      !refusal.empty()) {
-    return refused(errors, refusal);
-  }
+namespace {
+
+// Loads the file, applies the assignments that `read` makes from the loaded model (nothing, and
+// a refusal, when it refuses) and saves once through the editor's own save.
+template <typename Read>
+int setValues(const std::string& path, const SetOptions& options, std::ostream& errors, Read read) {
   auto model = std::make_unique<SaveStateModel>();
   FileRecord record;
   if (const FileError error = loadSaveStateFile(*model, record, path).error;
       error != FileError::none) {
     return refused(errors, utf8FromCp437(path) + ": " + std::string(errorText(error)));
+  }
+  std::vector<Assignment> assignments;
+  if (const std::string refusal = read(*model, assignments); !refusal.empty()) {
+    return refused(errors, refusal);
+  }
+  if (assignments.empty()) {
+    return kBatchDone;  // every value given is what the file holds: nothing to save
   }
   for (const Assignment& assignment : assignments) {
     setStoredValue(*model, assignment.field, assignment.stored);
@@ -79,6 +85,48 @@ int runSet(const std::string& path, std::span<const std::string> texts, const Se
     return refused(errors, utf8FromCp437(path) + ": " + std::string(errorText(error)));
   }
   return kBatchDone;
+}
+
+}  // namespace
+
+int runSet(const std::string& path, std::span<const std::string> texts, const SetOptions& options,
+           std::ostream& errors) {
+  const ItemCatalogue catalogue = fillItemCatalogue();
+  std::vector<Assignment> assignments;
+  // Every assignment is checked before the file is touched.
+  if (const std::string refusal = readAssignments(catalogue, texts, assignments);
+      !refusal.empty()) {
+    return refused(errors, refusal);
+  }
+  return setValues(path, options, errors, [&](const SaveStateModel&, std::vector<Assignment>& to) {
+    to = std::move(assignments);
+    return std::string();
+  });
+}
+
+int runSetJson(const std::string& path, std::string_view json, const SetOptions& options,
+               std::ostream& errors) {
+  nlohmann::ordered_json object;
+  try {
+    object = nlohmann::ordered_json::parse(json);
+  } catch (const nlohmann::json::parse_error& error) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without its tag
+    const std::string what = error.what();
+    errors << "tarn: set --json: not JSON: " << what.substr(what.find(']') + 2) << "\n";
+    return kBatchUsage;
+  }
+  const ItemCatalogue catalogue = fillItemCatalogue();
+  return setValues(
+      path, options, errors,
+      [&](const SaveStateModel& model, std::vector<Assignment>& assignments) {
+        std::vector<std::string> texts;
+        const nlohmann::ordered_json current = showJson(model, catalogue, formatName(model));
+        if (std::string refusal = readJsonAssignments(catalogue, object, current, texts);
+            !refusal.empty()) {
+          return refusal;
+        }
+        return readAssignments(catalogue, texts, assignments);
+      });
 }
 
 int runSetLive(const LiveTarget& target, std::span<const std::string> texts, std::ostream& errors) {

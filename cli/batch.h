@@ -3,6 +3,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "live/live_target.h"
 #include "model/save_state_model.h"
@@ -12,6 +13,7 @@ namespace tarn {
 // The exit statuses of the batch commands.
 constexpr int kBatchDone = 0;
 constexpr int kBatchRefused = 1;  // a value or the file refused; nothing written
+constexpr int kBatchUsage = 2;    // set --json given something that is not JSON
 
 // The kind of file a loaded save state came from, as `show` names it.
 std::string formatName(const SaveStateModel& model);
@@ -29,6 +31,11 @@ struct SetOptions {
 // that cannot be loaded or saved is one line on `errors` and leaves the file as it was.
 int runSet(const std::string& path, std::span<const std::string> assignments,
            const SetOptions& options, std::ostream& errors);
+
+// `tarn set --json SAVESTATE [JSON|-]`: the same from an object in show --json's shape (see
+// readJsonAssignments), all or nothing; text that is not JSON is bad usage.
+int runSetJson(const std::string& path, std::string_view json, const SetOptions& options,
+               std::ostream& errors);
 
 // `tarn show --live EMULATOR` and `tarn set --live EMULATOR NAME=VALUE...`: the same on the
 // game running in the emulator. set writes only the fields it names (the game keeps the rest),

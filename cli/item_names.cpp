@@ -5,10 +5,10 @@
 #include <tuple>
 #include <vector>
 
+#include "cli/near_names.h"
+
 namespace tarn {
 namespace {
-
-constexpr std::size_t kSuggestions = 3;
 
 // Letters and digits in lower case; every run of anything else is one blank, none at the ends.
 std::string comparable(std::string_view name) {
@@ -27,23 +27,6 @@ std::string comparable(std::string_view name) {
     }
   }
   return out;
-}
-
-std::size_t editDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) {
-    row[j] = j;
-  }
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 std::string namedWithId(const ItemCatalogue& catalogue, ItemId id) {
@@ -114,6 +97,14 @@ ItemLookup findItemByName(const ItemCatalogue& catalogue, std::string_view text)
                      listed(catalogue, closestItems(catalogue, wanted));
   }
   return lookup;
+}
+
+bool itemHasName(const ItemCatalogue& catalogue, unsigned id, std::string_view text) {
+  if (id > kLastItemId) {
+    return false;
+  }
+  const std::optional<std::string> name = itemName(catalogue, static_cast<ItemId>(id));
+  return name && comparable(*name) == comparable(text);
 }
 
 }  // namespace tarn

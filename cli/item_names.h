@@ -24,4 +24,7 @@ struct ItemLookup {
 // or more than one, is refused with the closest names and their ids.
 ItemLookup findItemByName(const ItemCatalogue& catalogue, std::string_view text);
 
+// True when `text` names the item `id` as findItemByName compares names ("empty" for id 0).
+bool itemHasName(const ItemCatalogue& catalogue, unsigned id, std::string_view text);
+
 }  // namespace tarn

@@ -5,11 +5,7 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <vector>
+#include "platform/headless/output_file.h"
 
 namespace tarn {
 namespace {
@@ -26,7 +22,7 @@ void appendBytes(void* context, void* data, int size) {
 
 // stb's own deflate makes the same bytes on every host, so that the screenshots of two builds
 // can be compared file for file.
-std::string writePng(const std::string& path, const RgbImage& image) {
+std::vector<std::uint8_t> encodePng(const RgbImage& image) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width) * image.height * kRgbBytes);
   for (std::size_t index = 0; index < image.pixels.size(); ++index) {
     const std::uint32_t pixel = image.pixels[index];
@@ -37,12 +33,18 @@ std::string writePng(const std::string& path, const RgbImage& image) {
   std::vector<std::uint8_t> png;
   if (stbi_write_png_to_func(appendBytes, &png, image.width, image.height, kRgbBytes, rgb.data(),
                              image.width * kRgbBytes) == 0) {
+    png.clear();
+  }
+  return png;
+}
+
+std::string writePng(const std::string& path, const RgbImage& image) {
+  const std::vector<std::uint8_t> png = encodePng(image);
+  if (png.empty()) {
     return path + ": cannot encode the image";
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!out.flush()) {
-    return path + ": " + std::strerror(errno);
+  if (const std::string reason = writeOutputFile(path, png); !reason.empty()) {
+    return path + ": " + reason;
   }
   return {};
 }

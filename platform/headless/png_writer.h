@@ -1,12 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "screen/render.h"
 
 namespace tarn {
 
-// Writes the image as an 8-bit RGB PNG. Returns why it could not, or nothing.
+// The image as an 8-bit RGB PNG file's bytes; empty when it cannot be encoded.
+std::vector<std::uint8_t> encodePng(const RgbImage& image);
+
+// Writes the image as a PNG to `path` (see writeOutputFile: "-" is standard output). Returns why
+// it could not, or nothing.
 std::string writePng(const std::string& path, const RgbImage& image);
 
 }  // namespace tarn

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "support/test_files.h"
@@ -49,6 +50,11 @@ TEST(CommandLine, BadUsageIsOneLineAndStatusTwo) {
       {"show", "a.st1", "--no-backup"},
       {"set", "a.st1"},
       {"set", "a.st1", "--json", "gold=5"},
+      {"--scale=two"},
+      {"--headless=yes"},
+      {"--screenshot", "-", "--text", "-"},
+      {"--json", "a.st1"},
+      {"set", "--json", "a.st1", "{}", "{}"},
   };
   for (const auto& arguments : usages) {
     const ExecutableRun run = runExecutable(arguments);
@@ -69,6 +75,45 @@ TEST(CommandLine, HeadlessRunWritesScreenshotAndTextWhenTheScriptIsUsedUp) {
   const std::string text = readFile(folder.path("menu.txt"));
   EXPECT_NE(text.find("         (1) Load Savestate\n"), std::string::npos) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+}
+
+// "-" as the file of --screenshot or --text is standard output; `--` ends the options, so that a
+// file whose name begins with "-" can be named; options may stand before the command.
+TEST(CommandLine, DashIsStandardOutputAndDoubleDashEndsTheOptions) {
+  TemporaryFolder folder;
+  const std::string keys = writeFile(folder, "menu.keys", "{Enter}");
+  const ExecutableRun text = runExecutable({"--headless", "--keys", keys, "--text", "-"});
+  EXPECT_EQ(text.status, 3) << text.standardError;
+  EXPECT_NE(text.standardOutput.find("         (1) Load Savestate\n"), std::string::npos)
+      << text.standardOutput;
+  const ExecutableRun png =
+      runExecutable({"--headless", "--screenshot=-", "--text", folder.path("t")});
+  EXPECT_EQ(png.status, 3) << png.standardError;
+  EXPECT_EQ(png.standardOutput.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(pngSize(png.standardOutput), std::pair(640, 400));
+
+  // A save state named "-dash.st1" in the working folder.
+  const std::string demo = readFile(std::string(TARN_SOURCE_DIR) + "/samples/demo.st1");
+  writeFile(folder, "-dash.st1", demo);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.root());
+  const ExecutableRun unknown = runExecutable({"show", "-dash.st1"});
+  const ExecutableRun set = runExecutable({"--no-backup", "set", "--", "-dash.st1", "gold=4321"});
+  const ExecutableRun shown = runExecutable({"--json", "show", "--", "-dash.st1"});
+  const ExecutableRun edited =
+      runExecutable({"--headless", "--keys", keys, "--text", "-", "--", "-dash.st1"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.standardError.find("unknown option -dash.st1"), std::string::npos);
+  EXPECT_EQ(set.status, 0) << set.standardError;
+  EXPECT_TRUE(readBytes(folder.path("-dash.st1.bak")).empty()) << "--no-backup before set";
+  EXPECT_EQ(shown.status, 0) << shown.standardError;
+  EXPECT_NE(shown.standardOutput.find("\"gold\": 4321"), std::string::npos);
+  EXPECT_EQ(edited.status, 3) << edited.standardError;
+  EXPECT_NE(edited.standardOutput.find("  -dash.st1\n"), std::string::npos)
+      << edited.standardOutput;
+  EXPECT_NE(edited.standardOutput.find("File loaded.\n"), std::string::npos)
+      << edited.standardOutput;
 }
 
 TEST(CommandLine, TextModeScreenshotIs640By400) {
@@ -102,9 +147,10 @@ TEST(CommandLine, VersionIsTheProjectsAndHelpSaysEveryCommandOptionAndStatus) {
   const ExecutableRun help = runExecutable({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* word :
-       {"tarn show SAVESTATE [--json]", "tarn set [--no-backup] SAVESTATE", "--keys FILE",
-        "--headless", "--screenshot PNG", "--text TXT", "--scale N", "--fullscreen", "--no-backup",
-        "--version", "KEY SCRIPTS", "party.N.weapon.T.level", "EXIT STATUS", "  255\n"}) {
+       {"tarn show SAVESTATE [--json]", "tarn set [--no-backup] SAVESTATE",
+        "tarn set [--no-backup] --json SAVESTATE [JSON|-]", "--keys FILE", "--headless",
+        "--screenshot PNG", "--text TXT", "--scale N", "--fullscreen", "--no-backup", "--version",
+        "KEY SCRIPTS", "party.N.weapon.T.level", "EXIT STATUS", "  255\n"}) {
     EXPECT_NE(help.standardOutput.find(word), std::string::npos) << word;
   }
   // The generated text keeps none of the manual page's markup.
@@ -168,6 +214,23 @@ TEST(CommandLine, APathWithCharactersBeyondAsciiNamesTheSameFile) {
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.standardError.find("code page 437"), std::string::npos)
       << refused.standardError;
+}
+
+// The outputs keep every character of their names, also on Windows, where a narrow open would
+// pass them through the ANSI code page.
+TEST(CommandLine, OutputsWithNamesBeyondAsciiAreWrittenUnderThoseNames) {
+  TemporaryFolder folder;
+  const std::string png = folder.path("\u65e5\u672c caf\u00e9.png");
+  const std::string text = folder.path("\u0416\u00c6 \u2603.txt");
+  const ExecutableRun run = runExecutable({"--headless", "--screenshot", png, "--text", text});
+  EXPECT_EQ(run.status, 3) << run.standardError;
+  EXPECT_EQ(pngSize(readFile(png)), std::pair(640, 400));
+  EXPECT_NE(readFile(text).find("Welcome to the"), std::string::npos);
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.root())) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2u) << "no file under a garbled name";
 }
 
 TEST(CommandLine, AWindowWithoutADisplayNamesTheHeadlessOption) {

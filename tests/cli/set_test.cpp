@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,6 +94,14 @@ const RefusedCase kRefusedCases[] = {
     {"party.1.weapon.whip.level=5",       "no value is called party.1.weapon.whip.level"},
     {"party.1.spell.17.level=5",          "no value is called party.1.spell.17.level"},
     {"party.1.Strength=5",                "no value is called party.1.Strength"},
+    // Names are exact: a prefix or a near miss is refused with the closest names.
+    {"gol=5",                             "no value is called gol; the closest is gold "},
+    {"inv.1=5",                           "no value is called inv.1"},
+    {"party.1.str=5",                     "the closest is party.1.strength "},
+    {"party.1.strenght=5",                "the closest is party.1.strength "},
+    {"party.1.Strength=5",                "the closest is party.1.strength "},
+    {"party.5.hp=5",                      "the closest are party.1.hp, party.2.hp, party.3.hp "},
+    {"party.2.weapon.swrod.level=5",      "the closest is party.2.weapon.sword.level "},
 };
 // clang-format on
 
@@ -133,6 +142,126 @@ TEST(Set, OneBadAssignmentRefusesTheWholeCommandAndWritesNothing) {
         << run.standardError;
     EXPECT_NE(run.standardError.find(refused.mentioned), std::string::npos) << run.standardError;
     EXPECT_EQ(readBytes(file.path), file.original) << refused.assignment;
+  }
+}
+
+// The command line as scripts use it. "FILE" stands for the save state's path; a case that
+// succeeds changes the bytes given, one that fails leaves the file as it was.
+struct ScriptedCase {
+  std::string what;
+  std::vector<std::string> arguments;
+  std::string standardInput;
+  int status;
+  std::vector<ByteChange> changes;
+  std::string mentioned;  // on stderr
+};
+
+// clang-format off
+const ScriptedCase kScriptedCases[] = {
+    {"options before the command", {"--no-backup", "set", "FILE", "gold=5"}, "", 0,
+     {{0x1C, {5, 0, 0}}}, ""},
+    {"options between the file and the values", {"set", "FILE", "--no-backup", "gold=5"}, "", 0,
+     {{0x1C, {5, 0, 0}}}, ""},
+    {"-- ends the options", {"set", "--", "FILE", "gold=5"}, "", 0, {{0x1C, {5, 0, 0}}}, ""},
+    {"an option after -- is a value", {"set", "FILE", "--", "--no-backup"}, "", 1, {},
+     "--no-backup: not NAME=VALUE"},
+    {"an option that set does not take", {"set", "FILE", "--keys", "k", "gold=5"}, "", 2, {},
+     "set takes no option --keys"},
+    {"an option of the editor before set", {"--headless", "set", "FILE", "gold=5"}, "", 2, {},
+     "set takes no option --headless"},
+    {"set --json from its argument", {"set", "--json", "FILE", R"({"gold": 5})"}, "", 0,
+     {{0x1C, {5, 0, 0}}}, ""},
+    {"set --json from standard input", {"set", "--json", "FILE", "-"},
+     R"({"gold": 70000, "inventory": [null, {"id": 16}, "Ribbon"],
+         "party": [null, {"hp": 300, "head": {"id": 121, "name": "ribbon"},
+                          "weapon": {"sword": {"level": 99}}, "spell": [{"experience": 7}]}]})", 0,
+     {{0x1C, {0x70, 0x11, 0x01}}, {0x61, {16}}, {0x62, {121}}, {0x148, {0x2C, 0x01, 0x2C, 0x01}},
+      {0x159, {121}}, {0x24A, {98}}, {0x251, {7}}}, ""},
+    {"set --json without its object reads standard input", {"set", "--json", "FILE"},
+     R"({"party": [{"strength": 50}]})", 0, {{0x110, {50}}}, ""},
+    {"set --json: null and a member's own name change nothing",
+     {"set", "--json", "FILE", R"({"gold": null, "party": [{"name": "Frionel", "soul": 9}]})"},
+     "", 0, {{0x114, {9}}}, ""},
+    {"set --json: a value beyond the limits", {"set", "--json", "FILE", R"({"gold": 0})"}, "", 1,
+     {}, "gold=0: out of range, which is 1 to 9999999"},
+    {"set --json: all or nothing", {"set", "--json", "FILE", R"({"gold": 5, "party": [{"mp": 1000}]})"},
+     "", 1, {}, "party.1.mp=1000: out of range, which is 1 to 999"},
+    {"set --json: a near miss", {"set", "--json", "FILE", R"({"party": [{"strenght": 5}]})"}, "",
+     1, {}, "party.1.strenght: no value is called party.1.strenght; the closest is party.1.strength"},
+    {"set --json: an array past its end", {"set", "--json", "FILE", R"({"party": [{}, {}, {}, {}, {"hp": 5}]})"},
+     "", 1, {}, "no value is called party.5.hp"},
+    {"set --json: a fraction", {"set", "--json", "FILE", R"({"gold": 5.5})"}, "", 1, {},
+     "gold=5.5: not a whole number"},
+    {"set --json: an object where a number goes", {"set", "--json", "FILE", R"({"gold": {"id": 5}})"},
+     "", 1, {}, "gold: not a whole number"},
+    {"set --json: an id and a name that disagree",
+     {"set", "--json", "FILE", R"({"inventory": [{"id": 17, "name": "Potion"}]})"}, "", 1, {},
+     "inventory.1: the item 17 is not called Potion"},
+    {"set --json: an item name that fits none", {"set", "--json", "FILE", R"({"inventory": ["Potoin"]})"},
+     "", 1, {}, "inventory.1=Potoin: no item has that name; the closest are Potion (16)"},
+    {"set --json: a member renamed", {"set", "--json", "FILE", R"({"party": [{"name": "Bob"}]})"},
+     "", 1, {}, "party.1.name: cannot be changed (it is Frionel)"},
+    {"set --json: another kind of file", {"set", "--json", "FILE", R"({"format": "FCEUX state"})"},
+     "", 1, {}, "format: cannot be changed (it is raw)"},
+    {"set --json: not an object", {"set", "--json", "FILE", "[1, 2]"}, "", 1, {},
+     "takes an object in the shape of show --json, not array"},
+    {"set --json: not JSON", {"set", "--json", "FILE", "gold=5"}, "", 2, {}, "not JSON"},
+    {"set --json: two objects", {"set", "--json", "FILE", "{}", "{}"}, "", 2, {},
+     "takes one JSON object"},
+};
+// clang-format on
+
+TEST(Set, TheCommandLineAsScriptsUseIt) {
+  for (const ScriptedCase& test : kScriptedCases) {
+    SaveStateFile file;
+    std::vector<std::string> arguments = test.arguments;
+    std::replace(arguments.begin(), arguments.end(), std::string("FILE"), file.path);
+    const ExecutableRun run = runExecutable(arguments, test.standardInput);
+    EXPECT_EQ(run.status, test.status) << test.what << ": " << run.standardError;
+    if (test.status == 0) {
+      EXPECT_EQ(run.standardError, "") << test.what;
+      Bytes expected = file.original;
+      for (const ByteChange& change : test.changes) {
+        std::copy(change.bytes.begin(), change.bytes.end(),
+                  expected.begin() + static_cast<std::ptrdiff_t>(change.offset));
+      }
+      expectBytes(readBytes(file.path), savedWithoutEdits(expected), test.what);
+    } else {
+      EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1)
+          << test.what << ": " << run.standardError;
+      EXPECT_NE(run.standardError.find(test.mentioned), std::string::npos)
+          << test.what << ": " << run.standardError;
+      EXPECT_EQ(readBytes(file.path), file.original) << test.what;
+    }
+  }
+}
+
+// show --json's whole output, edited as a script would (jq '.gold = 5 | ...'), goes back through
+// set --json -: what it changes is saved and nothing else, also on a file whose other values
+// lie beyond the editor's limits (ids past the catalogue, levels up to 256).
+TEST(Set, ShowJsonEditedAndGivenBackToSetJsonChangesOnlyTheEditedValues) {
+  for (const bool patterned : {false, true}) {
+    SaveStateFile file =
+        patterned ? SaveStateFile()
+                  : SaveStateFile(readBytes(std::string(TARN_SOURCE_DIR) + "/samples/demo.st1"));
+    const ExecutableRun shown = runExecutable({"show", "--json", file.path});
+    ASSERT_EQ(shown.status, 0) << shown.standardError;
+    nlohmann::ordered_json object = nlohmann::ordered_json::parse(shown.standardOutput);
+    ASSERT_EQ(runExecutable({"set", "--json", file.path, "-"}, shown.standardOutput).status, 0);
+    EXPECT_EQ(readBytes(file.path), file.original) << "unchanged, not even saved";
+
+    object["gold"] = 5;
+    object["inventory"][2] = {{"id", 0}, {"name", "empty"}};
+    object["party"][3]["weapon"]["bow"]["level"] = 42;
+    const ExecutableRun set = runExecutable({"set", "--json", file.path, "-"}, object.dump(2));
+    ASSERT_EQ(set.status, 0) << set.standardError;
+    Bytes expected = file.original;
+    expected[0x1C] = 5;
+    expected[0x1D] = 0;
+    expected[0x1E] = 0;
+    expected[0x62] = 0;
+    expected[0x2CE] = 41;
+    expectBytes(readBytes(file.path), savedWithoutEdits(expected), "edited");
   }
 }
 

@@ -9,10 +9,13 @@ extern char** environ;
 
 namespace tarn::testing {
 
-ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
+ExecutableRun runExecutable(const std::vector<std::string>& arguments,
+                            std::string_view standardInput) {
   TemporaryFolder folder;
   const std::string errorPath = folder.path("stderr");
   const std::string outputPath = folder.path("stdout");
+  const std::string inputPath = folder.path("stdin");
+  writeBytes(inputPath, {standardInput.begin(), standardInput.end()});
   std::vector<std::string> all{TARN_EXECUTABLE};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -23,6 +26,7 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),

@@ -41,10 +41,13 @@ HANDLE inheritable(const std::wstring& path, DWORD access, DWORD creation) {
 
 }  // namespace
 
-ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
+ExecutableRun runExecutable(const std::vector<std::string>& arguments,
+                            std::string_view standardInput) {
   TemporaryFolder folder;
   const std::string errorPath = folder.path("stderr");
   const std::string outputPath = folder.path("stdout");
+  const std::string inputPath = folder.path("stdin");
+  writeBytes(inputPath, {standardInput.begin(), standardInput.end()});
   std::wstring line;
   appendQuoted(line, wide(TARN_EXECUTABLE));
   for (const std::string& argument : arguments) {
@@ -54,10 +57,11 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
   ExecutableRun run;
   const HANDLE error = inheritable(wide(errorPath), GENERIC_WRITE, CREATE_ALWAYS);
   const HANDLE output = inheritable(wide(outputPath), GENERIC_WRITE, CREATE_ALWAYS);
+  const HANDLE input = inheritable(wide(inputPath), GENERIC_READ, OPEN_EXISTING);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdInput = input;
   startup.hStdOutput = output;
   startup.hStdError = error;
   PROCESS_INFORMATION process{};
@@ -71,6 +75,7 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
+  CloseHandle(input);
   CloseHandle(output);
   CloseHandle(error);
   const std::vector<std::uint8_t> errorBytes = readBytes(errorPath);

@@ -6,14 +6,16 @@
 #include <vector>
 namespace tarn::testing {
 
-// A run of the built tarn executable with `arguments`, its standard output and error captured.
+// A run of the built tarn executable with `arguments`, its standard output and error captured;
+// its standard input holds `standardInput`.
 struct ExecutableRun {
   int status = -1;
   std::string standardError;
   std::string standardOutput;
 };
 
-ExecutableRun runExecutable(const std::vector<std::string>& arguments);
+ExecutableRun runExecutable(const std::vector<std::string>& arguments,
+                            std::string_view standardInput = {});
 
 // A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TemporaryFolder {
