@@ -8,7 +8,9 @@
 ;
 ; Assembled with -D LIVE_PARTY (and --bin-include-dir naming samples/), the cartridge then puts
 ; the demo party (the first $2F0 bytes of demo.st1) at $6000-$62EF before the copy loop starts: a
-; running game whose work RAM holds this game's values, for the live checks.
+; running game whose work RAM holds this game's values, for the live checks. That cartridge
+; marks the work RAM as set up ($7F00 = $5A) and keeps a marked one at reset, as a game keeps its
+; battery save, so that a battery file written outside shows.
 
 .segment "HEADER"
   .byte "NES", $1A
@@ -43,6 +45,13 @@ reset:
   mmc1_write $8000
   lda #$00             ; PRG bank 0, bit 4 clear: work RAM enabled
   mmc1_write $E000
+.ifdef LIVE_PARTY
+  lda $7F00            ; a battery RAM this cartridge has set up before is kept, as a game's save
+  cmp #$5A
+  bne set_up
+  jmp copy
+set_up:
+.endif
 
   lda #$00
   sta pointer
@@ -99,6 +108,8 @@ party_bytes:           ; $2F0 bytes: pages $60 and $61 whole, then $F0 bytes of 
 party_next:
   inx
   bne party_bytes
+  lda #$5A             ; the mark of a set-up battery RAM
+  sta $7F00
 .endif
 
 copy:                  ; every loop reads $6000-$62FF with the CPU and stores it at $7000-$72FF
