@@ -122,12 +122,11 @@ async function openPage(browser, url, options = {}) {
     context,
     // The next completed download: its name and bytes. CDP names the file by its guid.
     async download() {
-      const deadline = Date.now() + WAIT_MS;
-      while (finished.length === 0) {
-        if (Date.now() > deadline) {
-          throw new Error('no download');
-        }
-        await new Promise((resolve) => { onFinished = resolve; setTimeout(resolve, 500); });
+      if (finished.length === 0) {
+        await new Promise((resolve, reject) => {
+          const bound = setTimeout(() => reject(new Error('no download')), WAIT_MS);
+          onFinished = () => { clearTimeout(bound); resolve(); };
+        });
       }
       const guid = finished.shift();
       const named = path.join(downloads, suggested.get(guid));
@@ -184,7 +183,9 @@ const mainScreens = [
   { name: 'file_prompt', keys: 'x1samples/demo' },
   { name: 'gold_editor', keys: `${demoLoaded}21` },
   { name: 'stats_editor', keys: `${demoLoaded}232{Down*2}` },
-  // The last key moves the picker's marker: the page shows it without a further key.
+  // The last key opens the picker, which draws its list at the poll after that key: the page
+  // shows it without a further key.
+  { name: 'picker_opened', keys: `${demoLoaded}22{Down*3}{Right}{Enter}` },
   { name: 'inventory_with_picker', keys: `${demoLoaded}22{Down*3}{Right}{Enter}{Down*7}` },
   { name: 'magic_skills', keys: `${demoLoaded}2432{Down*3}{Right}` },
 ];
@@ -298,6 +299,12 @@ async function main() {
       }));
       check(layout.strip && Math.abs(layout.width - 412) < 1,
             'a touch screen gets the strip of keys and a canvas as wide as the screen');
+      await page.setViewport({ width: 915, height: 412, isMobile: true, hasTouch: true,
+                               deviceScaleFactor: 2 });
+      check(await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width) === 915,
+            'turned sideways, the canvas is as wide as the screen again');
+      await page.setViewport({ width: 412, height: 915, isMobile: true, hasTouch: true,
+                               deviceScaleFactor: 2 });
       await page.tap('#demo');
       await page.waitForFunction(() => document.getElementById('status').textContent.includes('opened'));
       const taps = ['Enter', 'Enter', '2', '3', '2', 'ArrowDown', 'ArrowDown', 'Enter', '5', '0',

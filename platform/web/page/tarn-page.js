@@ -312,6 +312,7 @@ const tarnPage = (() => {
         return;
       }
       audio = audio || new (window.AudioContext || window.webkitAudioContext)();
+      audio.resume();  // a context made outside a key's handling starts suspended
       // 800 Hz for 150 ms, a square wave at an eighth of full scale, as the window's beep.
       const tone = audio.createOscillator();
       const level = audio.createGain();
