@@ -261,6 +261,47 @@ async function main() {
       await session.close();
     }
 
+    // A file opened while another is loaded goes through the main menu's load: its question
+    // first (the picture of "1" typed there), then the load of the new file; and a file dropped
+    // on the page is opened as one from the control.
+    {
+      const session = await openPage(browser, url);
+      const page = session.page;
+      await typeScript(page, demoLoaded);
+      const fceux = path.join(sourceDir, 'tests/fixtures/states/fceux_slot.fc0');
+      await openThroughControl(page, fceux);
+      await idle(page);
+      check(samePicture(await canvasPicture(page), nativeRun(`${demoLoaded}1`, demoFolder()).picture),
+            'a file opened at the main menu with a file loaded asks the close-file question');
+      await typeScript(page, 'y ');
+      await typeScript(page, ' 21777{Enter} 53 ');
+      const saved = await session.download();
+      const folder = temporaryFolder();
+      fs.copyFileSync(fceux, path.join(folder, 'fceux_slot.fc0'));
+      nativeRun(editGoldAndSave, folder, 'fceux_slot.fc0');
+      check(saved.name === 'fceux_slot.fc0' &&
+            saved.bytes.equals(fs.readFileSync(path.join(folder, 'fceux_slot.fc0'))),
+            'after "y" the opened file is loaded and saves the native bytes');
+
+      const nestopia = path.join(sourceDir, 'tests/fixtures/states/nestopia_quick.nst');
+      await page.evaluate((name, bytes) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], name));
+        document.getElementById('screen').dispatchEvent(
+          new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      }, 'nestopia_quick.nst', fs.readFileSync(nestopia).toString('base64'));
+      await page.waitForFunction(() => document.getElementById('status').textContent.includes('nestopia_quick.nst opened'));
+      await typeScript(page, 'y ');
+      await typeScript(page, ' 21777{Enter} 53 ');
+      const dropped = await session.download();
+      fs.copyFileSync(nestopia, path.join(folder, 'nestopia_quick.nst'));
+      nativeRun(editGoldAndSave, folder, 'nestopia_quick.nst');
+      check(dropped.name === 'nestopia_quick.nst' &&
+            dropped.bytes.equals(fs.readFileSync(path.join(folder, 'nestopia_quick.nst'))),
+            'a file dropped on the page is loaded the same way and saves the native bytes');
+      await session.close();
+    }
+
     // A reload after an edit that is not saved: the same picture, and the edit is still there
     // when the session goes on to save.
     {
