@@ -29,6 +29,16 @@ void printShow(const SaveStateModel& model, bool json, std::ostream& out) {
   }
 }
 
+// Loads, telling on `errors` what the load did with a journal beside the file.
+FileError loadReported(SaveStateModel& model, FileRecord& record, const std::string& path,
+                       std::ostream& errors) {
+  const LoadReport report = loadSaveStateFile(model, record, path);
+  if (const std::string_view journal = journalText(report.journal); !journal.empty()) {
+    errors << "tarn: " << utf8FromCp437(path) << ": " << journal << "\n";
+  }
+  return report.error;
+}
+
 }  // namespace
 
 std::string formatName(const SaveStateModel& model) {
@@ -37,7 +47,9 @@ std::string formatName(const SaveStateModel& model) {
 
 int runShow(const std::string& path, bool json, std::ostream& out, std::ostream& errors) {
   auto model = std::make_unique<SaveStateModel>();
-  if (const FileError error = readSaveStateFile(*model, path); error != FileError::none) {
+  FileRecord record;
+  if (const FileError error = loadReported(*model, record, path, errors);
+      error != FileError::none) {
     return refused(errors, utf8FromCp437(path) + ": " + std::string(errorText(error)));
   }
   printShow(*model, json, out);
@@ -63,7 +75,7 @@ template <typename Read>
 int setValues(const std::string& path, const SetOptions& options, std::ostream& errors, Read read) {
   auto model = std::make_unique<SaveStateModel>();
   FileRecord record;
-  if (const FileError error = loadSaveStateFile(*model, record, path).error;
+  if (const FileError error = loadReported(*model, record, path, errors);
       error != FileError::none) {
     return refused(errors, utf8FromCp437(path) + ": " + std::string(errorText(error)));
   }

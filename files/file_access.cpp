@@ -10,8 +10,13 @@ namespace tarn {
 std::string_view errorText(FileError error) {
   switch (error) {
     case FileError::none:
-    case FileError::declined:
       return "";
+    case FileError::declined:
+      return "File changed on disk";
+    case FileError::backupFailed:
+      return "Backup not written; --no-backup saves without it";
+    case FileError::replacedDuringSave:
+      return "File replaced by another program while saving";
     case FileError::badFileName:
       return "Bad file name";
     case FileError::fileNotFound:

@@ -45,6 +45,11 @@ enum class FileError {
   saveUndoneAtNextLoad,
   // The file changed on disk since tarn read it and the user chose not to save over it.
   declined,
+  // NAME.bak could not be written (or is another user's): the save stopped before the file.
+  backupFailed,
+  // Another program put a new file at the path while the save wrote the old one: the edits are
+  // not in the file that the path names.
+  replacedDuringSave,
 };
 
 std::string_view errorText(FileError error);

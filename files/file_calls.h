@@ -4,10 +4,15 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #ifndef O_DIRECTORY
 // Where the host has no such flag (Windows), the seam's own: an open of a folder, to flush it.
 #define O_DIRECTORY 0x10000000
+#endif
+#ifndef O_NOFOLLOW
+// The same for an open that refuses a symbolic link (or a reparse point) in the last part.
+#define O_NOFOLLOW 0x20000000
 #endif
 
 namespace tarn {
@@ -17,14 +22,21 @@ struct FileStatus {
   bool regular = false;  // a regular file, not a folder, FIFO, socket or device
   off_t length = 0;
   mode_t mode = 0;  // the permission bits, which a backup and a journal are given too
+  // Which file it is: the same two numbers name the same file, while it exists.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t owner = 0;      // the user who owns it (0 where the host has no such owners)
+  std::uint64_t links = 1;      // names it has
+  bool othersMayWrite = false;  // users other than its owner may write it (group or world bits)
 };
 
 // The system calls that a load or a save makes on its files (the save state, its journal, its
 // backup and their folder), behind one seam so that tests can make any of them fail, stop short,
 // be interrupted, or end the process as a kill or a power cut would, and so that each host
 // brings its own. Each behaves as the POSIX call of its name: -1 (or, for allocate, the error
-// number) with errno set on failure. Paths are UTF-8; flags are the POSIX access and creation
-// flags (O_RDONLY, O_WRONLY, O_RDWR, O_CREAT, O_EXCL, O_TRUNC).
+// number) with errno set on failure. Paths are the host's bytes (UTF-8 on Windows); flags are
+// the POSIX access and creation flags (O_RDONLY, O_WRONLY, O_RDWR, O_CREAT, O_EXCL, O_TRUNC,
+// O_NOFOLLOW).
 class FileCalls {
  public:
   virtual ~FileCalls() = default;
@@ -41,6 +53,12 @@ class FileCalls {
   // F_OFD_SETLK); fails with EAGAIN while another open file description holds it.
   virtual int lock(int descriptor) = 0;
   virtual int unlink(const char* path) = 0;
+  // Replaces `to` by `from` in one step (never through a link at `to`): rename.
+  virtual int rename(const char* from, const char* to) = 0;
+  // As stat (or, without `followLinks`, lstat): what a path names now.
+  virtual int pathStatus(const char* path, FileStatus& status, bool followLinks) = 0;
+  // The user this run acts as, as FileStatus::owner counts users.
+  virtual std::uint64_t user() = 0;
   virtual int close(int descriptor) = 0;  // releases the descriptor even when it fails
   // Whether `path` names an existing folder: what a missing file's message depends on.
   virtual bool isFolder(const char* path) = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "files/side_names.h"
 #include "text/cp437.h"
 
 namespace tarn::fileio {
@@ -71,11 +72,6 @@ FileError missingFileError(FileCalls& calls, const std::string& path) {
 }
 
 std::string hostPath(std::string_view typed) { return utf8FromCp437(typed); }
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
 
 int openFile(FileCalls& calls, const std::string& path, int flags, mode_t mode) {
   for (;;) {
@@ -160,20 +156,36 @@ int allocateFile(FileCalls& calls, int descriptor, off_t length) {
   }
 }
 
-// An interrupted close has released the descriptor too, and has lost nothing: a save's data went
-// to disk with the fsync before it.
-bool closeFile(FileCalls& calls, int descriptor) {
-  return calls.close(descriptor) == 0 || errno == EINTR;
+bool renameFile(FileCalls& calls, const std::string& from, const std::string& to) {
+  for (;;) {
+    if (calls.rename(from.c_str(), to.c_str()) == 0) {
+      return true;
+    }
+    if (errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+bool statPath(FileCalls& calls, const std::string& path, FileStatus& status, bool followLinks) {
+  for (;;) {
+    if (calls.pathStatus(path.c_str(), status, followLinks) == 0) {
+      return true;
+    }
+    if (errno != EINTR) {
+      return false;
+    }
+  }
 }
 
 bool syncFolder(FileCalls& calls, const std::string& folder) {
-  const int descriptor = openFile(calls, folder, O_RDONLY | O_DIRECTORY);
-  if (descriptor < 0) {
+  Descriptor descriptor(calls, openFile(calls, folder, O_RDONLY | O_DIRECTORY));
+  if (!descriptor.valid()) {
     return false;
   }
-  const bool synced = syncFile(calls, descriptor);
+  const bool synced = syncFile(calls, descriptor.get());
   const int error = errno;
-  const bool closed = closeFile(calls, descriptor);
+  const bool closed = descriptor.close();
   errno = synced ? errno : error;
   return synced && closed;
 }
@@ -215,8 +227,8 @@ FileError writeAt(FileCalls& calls, int descriptor, off_t offset,
 FileError openRegularFile(FileCalls& calls, const std::string& path, bool createMissing,
                           OpenFile& file) {
   for (const int mode : {O_RDWR, O_WRONLY, O_RDONLY}) {
-    file.descriptor = openFile(calls, path, mode);
-    if (file.descriptor >= 0) {
+    file.descriptor.reset(openFile(calls, path, mode));
+    if (file.descriptor.valid()) {
       file.writable = mode != O_RDONLY;
       break;
     }
@@ -225,32 +237,29 @@ FileError openRegularFile(FileCalls& calls, const std::string& path, bool create
     }
     file.writeRefusal = errno;
   }
-  if (file.descriptor < 0 && errno == ENOENT && createMissing) {
-    file.descriptor = openFile(calls, path, O_RDWR | O_CREAT | O_EXCL);
-    file.created = file.writable = file.descriptor >= 0;
-    if (file.descriptor < 0 && isOutOfRoom(errno)) {
+  if (!file.descriptor.valid() && errno == ENOENT && createMissing) {
+    file.descriptor.reset(openFile(calls, path, O_RDWR | O_CREAT | O_EXCL));
+    file.created = file.writable = file.descriptor.valid();
+    if (!file.descriptor.valid() && isOutOfRoom(errno)) {
       return FileError::tooManyFiles;  // no room for one more file in its folder
     }
   }
-  if (file.descriptor < 0) {
+  if (!file.descriptor.valid()) {
     return errno == ENOENT ? missingFileError(calls, path) : errorFromErrno(errno);
   }
-  FileStatus status;
-  const FileError error = statFile(calls, file.descriptor, status);
-  if (error != FileError::none || !status.regular) {
-    closeFile(calls, file.descriptor);
+  const FileError error = statFile(calls, file.descriptor.get(), file.status);
+  if (error != FileError::none || !file.status.regular) {
+    file.descriptor.close();
     return error != FileError::none ? error : FileError::accessError;
   }
-  file.length = status.length;
-  file.mode = status.mode;
   return FileError::none;
 }
 
 FileError refreshLength(FileCalls& calls, OpenFile& file) {
   FileStatus status;
-  const FileError error = statFile(calls, file.descriptor, status);
+  const FileError error = statFile(calls, file.descriptor.get(), status);
   if (error == FileError::none) {
-    file.length = status.length;
+    file.status.length = status.length;
   }
   return error;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/descriptor.h"
 #include "files/file_access.h"
 #include "files/file_calls.h"
 
@@ -27,9 +28,6 @@ FileError missingFileError(FileCalls& calls, const std::string& path);
 // Typed text is code page 437; the host names files in UTF-8.
 std::string hostPath(std::string_view typed);
 
-// The folder that holds `path`, for flushing its entries.
-std::string folderOf(const std::string& path);
-
 // open() retried while interrupted; never waits for a FIFO or a device, never a controlling
 // terminal, closed on exec.
 int openFile(FileCalls& calls, const std::string& path, int flags, mode_t mode = 0666);
@@ -38,12 +36,12 @@ FileError statFile(FileCalls& calls, int descriptor, FileStatus& status);
 // Takes the advisory lock of a save: "Permission denied" while another run holds it.
 FileError lockFile(FileCalls& calls, int descriptor);
 bool unlinkFile(FileCalls& calls, const std::string& path);  // errno set on failure
+bool renameFile(FileCalls& calls, const std::string& from, const std::string& to);
+bool statPath(FileCalls& calls, const std::string& path, FileStatus& status, bool followLinks);
 bool syncFile(FileCalls& calls, int descriptor);
 bool truncateFile(FileCalls& calls, int descriptor, off_t length);
 int allocateFile(FileCalls& calls, int descriptor, off_t length);  // 0 or the error number
-// The descriptor is released whatever the outcome.
-bool closeFile(FileCalls& calls, int descriptor);
-// Flushes the folder's entries: a file created or removed in it survives a power cut.
+// Flushes the folder's entries: a file created, renamed or removed in it survives a power cut.
 bool syncFolder(FileCalls& calls, const std::string& folder);
 
 // Reads bytes.size() bytes at `offset`; bytes at or beyond the end of the file read as 0.
@@ -53,11 +51,11 @@ FileError writeAt(FileCalls& calls, int descriptor, off_t offset,
                   std::span<const std::uint8_t> bytes);
 
 struct OpenFile {
-  int descriptor = -1;
+  explicit OpenFile(FileCalls& calls) : descriptor(calls, -1) {}
+  Descriptor descriptor;
   bool writable = false;
   bool created = false;  // by this save, which removes it again when it fails
-  off_t length = 0;
-  mode_t mode = 0;       // permission bits
+  FileStatus status;     // as the open found it; the length is kept up to date
   int writeRefusal = 0;  // why a file opened for reading only could not be opened for writing
 };
 

@@ -7,7 +7,8 @@
 #include <array>
 #include <cerrno>
 
-#include "files/file_io.h"
+#include "files/descriptor.h"
+#include "files/side_names.h"
 #include "text/little_endian.h"
 
 namespace tarn {
@@ -15,18 +16,23 @@ namespace {
 
 using namespace fileio;
 
-constexpr std::array<std::uint8_t, 8> kMagic = {'t', 'a', 'r', 'n', 'j', 'n', 'l', 1};
+constexpr std::array<std::uint8_t, 8> kMagic = {'t', 'a', 'r', 'n', 'j', 'n', 'l', 2};
+constexpr std::size_t kCommitMarkSize = 8;
 constexpr std::array<std::uint8_t, kCommitMarkSize> kCommitMark = {'c', 'o', 'm', 'm',
                                                                    'i', 't', 't', 'd'};
-// magic, old length + 1 (0: no file), body length, range count, checksum
-constexpr std::size_t kOldLengthAt = 8;
-constexpr std::size_t kBodyLengthAt = 16;
-constexpr std::size_t kCountAt = 24;
-constexpr std::size_t kChecksumAt = 28;
-constexpr std::size_t kHeaderSize = 32;
-constexpr std::size_t kRangeHeaderSize = 16;  // offset, length
-// A journal is a few KiB; one far larger than any save state is nobody's journal.
-constexpr std::uint64_t kMostJournalBytes = 256u << 20;
+// magic, device, inode, old, grown and new length, untouched checksum, range count, body length,
+// checksum of all before it and of the body
+constexpr std::size_t kDeviceAt = 8;
+constexpr std::size_t kInodeAt = 16;
+constexpr std::size_t kOldLengthAt = 24;
+constexpr std::size_t kGrownLengthAt = 32;
+constexpr std::size_t kNewLengthAt = 40;
+constexpr std::size_t kUntouchedAt = 48;
+constexpr std::size_t kCountAt = 52;
+constexpr std::size_t kBodyLengthAt = 56;
+constexpr std::size_t kChecksumAt = 64;
+constexpr std::size_t kHeaderSize = 68;
+constexpr std::size_t kRangeHeaderSize = 16;  // offset, length; then the old bytes and the new
 
 std::uint32_t checksum(std::span<const std::uint8_t> header, std::span<const std::uint8_t> body) {
   uLong sum = crc32(0L, Z_NULL, 0);
@@ -36,25 +42,97 @@ std::uint32_t checksum(std::span<const std::uint8_t> header, std::span<const std
   return static_cast<std::uint32_t>(sum);
 }
 
+// The journal of a save can hold every byte of the largest file twice.
+std::uint64_t mostJournalBytes(std::uint64_t mostFileBytes) {
+  return kHeaderSize + kCommitMarkSize + 2 * mostFileBytes + kRangeHeaderSize * 64;
+}
+
+bool inRange(std::span<const JournalRange> ranges, std::size_t at) {
+  return std::any_of(ranges.begin(), ranges.end(), [&](const JournalRange& range) {
+    return at >= static_cast<std::size_t>(range.offset) &&
+           at - static_cast<std::size_t>(range.offset) < range.oldBytes.size();
+  });
+}
+
+// Only this user's journals, or those of the file's owner, and only when nobody else may have
+// changed them: a regular file, no link, one name, writable by its owner alone.
+bool isTrusted(FileCalls& calls, const FileStatus& journal, const FileStatus& file,
+               std::uint64_t mostFileBytes) {
+  return journal.regular && journal.links == 1 && !journal.othersMayWrite &&
+         (journal.owner == calls.user() || journal.owner == file.owner) &&
+         static_cast<std::uint64_t>(journal.length) <= mostJournalBytes(mostFileBytes);
+}
+
+// Renames the journal out of the way of later saves, leaving the file as it is.
+JournalOutcome keepAside(FileCalls& calls, const std::string& journal,
+                         const std::string& filePath) {
+  if (!renameFile(calls, journal, sideName(filePath, kKeptJournalSuffix))) {
+    return JournalOutcome::leftAlone;
+  }
+  syncFolder(calls, folderOf(filePath));
+  return JournalOutcome::keptAside;
+}
+
+// Reads a journal opened without following a link, when it is to be trusted at all.
+FileError readJournal(FileCalls& calls, int descriptor, const FileStatus& file,
+                      std::uint64_t mostFileBytes, std::vector<std::uint8_t>& bytes,
+                      bool& trusted) {
+  FileStatus status;
+  if (const FileError error = statFile(calls, descriptor, status); error != FileError::none) {
+    return error;
+  }
+  trusted = isTrusted(calls, status, file, mostFileBytes);
+  if (!trusted) {
+    return FileError::none;
+  }
+  bytes.resize(static_cast<std::size_t>(status.length));
+  return readAt(calls, descriptor, 0, bytes);
+}
+
 }  // namespace
+
+std::uint32_t untouchedChecksum(const JournalRecord& record, std::span<const std::uint8_t> file) {
+  uLong sum = crc32(0L, Z_NULL, 0);
+  const auto end = std::min(static_cast<std::size_t>(record.oldLength), file.size());
+  std::size_t at = 0;
+  while (at < end) {
+    // The longest run from `at` that no range covers.
+    std::size_t next = at;
+    while (next < end && !inRange(record.ranges, next)) {
+      ++next;
+    }
+    sum = crc32(sum, file.data() + at, static_cast<uInt>(next - at));
+    at = next + 1;
+  }
+  return static_cast<std::uint32_t>(sum);
+}
 
 std::vector<std::uint8_t> encodeJournal(const JournalRecord& record) {
   std::size_t bodyLength = 0;
-  for (const FileBytes& range : record.oldBytes) {
-    bodyLength += kRangeHeaderSize + range.bytes.size();
+  for (const JournalRange& range : record.ranges) {
+    bodyLength += kRangeHeaderSize + 2 * range.oldBytes.size();
   }
   std::vector<std::uint8_t> bytes(kHeaderSize + bodyLength + kCommitMarkSize);
   std::copy(kMagic.begin(), kMagic.end(), bytes.begin());
-  writeLittleEndian(bytes, kOldLengthAt, 8,
-                    record.oldLength ? static_cast<std::uint64_t>(*record.oldLength) + 1 : 0);
+  writeLittleEndian(bytes, kDeviceAt, 8, record.device);
+  writeLittleEndian(bytes, kInodeAt, 8, record.inode);
+  writeLittleEndian(bytes, kOldLengthAt, 8, static_cast<std::uint64_t>(record.oldLength));
+  writeLittleEndian(bytes, kGrownLengthAt, 8, static_cast<std::uint64_t>(record.grownLength));
+  writeLittleEndian(bytes, kNewLengthAt, 8, static_cast<std::uint64_t>(record.newLength));
+  writeU32(bytes, kUntouchedAt, record.untouchedChecksum);
+  writeU32(bytes, kCountAt, static_cast<std::uint32_t>(record.ranges.size()));
   writeLittleEndian(bytes, kBodyLengthAt, 8, bodyLength);
-  writeU32(bytes, kCountAt, static_cast<std::uint32_t>(record.oldBytes.size()));
   std::size_t at = kHeaderSize;
-  for (const FileBytes& range : record.oldBytes) {
+  for (const JournalRange& range : record.ranges) {
     writeLittleEndian(bytes, at, 8, static_cast<std::uint64_t>(range.offset));
-    writeLittleEndian(bytes, at + 8, 8, range.bytes.size());
-    std::copy(range.bytes.begin(), range.bytes.end(), bytes.begin() + at + kRangeHeaderSize);
-    at += kRangeHeaderSize + range.bytes.size();
+    writeLittleEndian(bytes, at + 8, 8, range.oldBytes.size());
+    at += kRangeHeaderSize;
+    at = static_cast<std::size_t>(
+        std::copy(range.oldBytes.begin(), range.oldBytes.end(), bytes.begin() + at) -
+        bytes.begin());
+    at = static_cast<std::size_t>(
+        std::copy(range.newBytes.begin(), range.newBytes.end(), bytes.begin() + at) -
+        bytes.begin());
   }
   const std::span<const std::uint8_t> all(bytes);
   writeU32(bytes, kChecksumAt,
@@ -63,64 +141,98 @@ std::vector<std::uint8_t> encodeJournal(const JournalRecord& record) {
   return bytes;
 }
 
-std::optional<JournalRecord> decodeJournal(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kHeaderSize + kCommitMarkSize ||
-      !std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) {
-    return std::nullopt;
+JournalState decodeJournal(std::span<const std::uint8_t> bytes, std::uint64_t mostFileBytes,
+                           JournalRecord& record) {
+  if (bytes.size() < kHeaderSize || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) {
+    return JournalState::foreign;
   }
   const std::uint64_t bodyLength = readLittleEndian(bytes, kBodyLengthAt, 8);
-  if (bodyLength != bytes.size() - kHeaderSize - kCommitMarkSize ||
-      !std::equal(kCommitMark.begin(), kCommitMark.end(), bytes.end() - kCommitMarkSize) ||
-      readU32(bytes, kChecksumAt) !=
-          checksum(bytes.first(kChecksumAt), bytes.subspan(kHeaderSize, bodyLength))) {
-    return std::nullopt;
+  if (bytes.size() < kHeaderSize + kCommitMarkSize ||
+      bodyLength != bytes.size() - kHeaderSize - kCommitMarkSize ||
+      !std::equal(kCommitMark.begin(), kCommitMark.end(), bytes.end() - kCommitMarkSize)) {
+    return JournalState::unfinished;
   }
-  JournalRecord record;
-  if (const std::uint64_t length = readLittleEndian(bytes, kOldLengthAt, 8); length != 0) {
-    record.oldLength = static_cast<off_t>(length - 1);
+  if (readU32(bytes, kChecksumAt) !=
+      checksum(bytes.first(kChecksumAt), bytes.subspan(kHeaderSize, bodyLength))) {
+    return JournalState::foreign;
   }
+  JournalRecord read;
+  read.device = readLittleEndian(bytes, kDeviceAt, 8);
+  read.inode = readLittleEndian(bytes, kInodeAt, 8);
+  const std::uint64_t lengths[] = {readLittleEndian(bytes, kOldLengthAt, 8),
+                                   readLittleEndian(bytes, kGrownLengthAt, 8),
+                                   readLittleEndian(bytes, kNewLengthAt, 8)};
+  if (std::any_of(std::begin(lengths), std::end(lengths),
+                  [&](std::uint64_t length) { return length > mostFileBytes; })) {
+    return JournalState::foreign;
+  }
+  read.oldLength = static_cast<off_t>(lengths[0]);
+  read.grownLength = static_cast<off_t>(lengths[1]);
+  read.newLength = static_cast<off_t>(lengths[2]);
+  read.untouchedChecksum = readU32(bytes, kUntouchedAt);
   const std::uint32_t count = readU32(bytes, kCountAt);
+  const std::size_t end = bytes.size() - kCommitMarkSize;
   std::size_t at = kHeaderSize;
   for (std::uint32_t index = 0; index < count; ++index) {
-    if (bytes.size() - kCommitMarkSize - at < kRangeHeaderSize) {
-      return std::nullopt;
+    if (end - at < kRangeHeaderSize) {
+      return JournalState::foreign;
     }
     const std::uint64_t offset = readLittleEndian(bytes, at, 8);
     const std::uint64_t length = readLittleEndian(bytes, at + 8, 8);
     at += kRangeHeaderSize;
-    if (length > bytes.size() - kCommitMarkSize - at) {
-      return std::nullopt;
+    if (offset > mostFileBytes || length > mostFileBytes - offset || length > (end - at) / 2) {
+      return JournalState::foreign;
     }
     const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(at);
-    record.oldBytes.push_back(
-        {static_cast<off_t>(offset), {first, first + static_cast<std::ptrdiff_t>(length)}});
-    at += length;
+    const auto middle = first + static_cast<std::ptrdiff_t>(length);
+    read.ranges.push_back({static_cast<off_t>(offset),
+                           {first, middle},
+                           {middle, middle + static_cast<std::ptrdiff_t>(length)}});
+    at += 2 * length;
   }
-  if (at != bytes.size() - kCommitMarkSize) {
-    return std::nullopt;
+  if (at != end) {
+    return JournalState::foreign;
   }
-  return record;
+  record = std::move(read);
+  return JournalState::committed;
+}
+
+bool holdsOldOrNew(const JournalRecord& record, std::span<const std::uint8_t> file) {
+  const auto length = static_cast<off_t>(file.size());
+  if (length != record.oldLength && length != record.grownLength && length != record.newLength) {
+    return false;
+  }
+  for (const JournalRange& range : record.ranges) {
+    for (std::size_t index = 0; index < range.oldBytes.size(); ++index) {
+      const std::size_t at = static_cast<std::size_t>(range.offset) + index;
+      const std::uint8_t now = at < file.size() ? file[at] : 0;  // beyond the end: cut or unmade
+      if (now != range.oldBytes[index] && now != range.newBytes[index]) {
+        return false;
+      }
+    }
+  }
+  return untouchedChecksum(record, file) == record.untouchedChecksum;
 }
 
 FileError writeJournal(FileCalls& calls, const std::string& path, const std::string& folder,
-                       std::span<const std::uint8_t> encoded, bool& folderRefused) {
-  const int descriptor = openFile(calls, path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  folderRefused = descriptor < 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
-  if (descriptor < 0) {
+                       std::span<const std::uint8_t> encoded, mode_t mode, bool& folderRefused) {
+  Descriptor journal(calls, openFile(calls, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode));
+  folderRefused = !journal.valid() && (errno == EACCES || errno == EPERM || errno == EROFS);
+  if (!journal.valid()) {
     return errorFromErrno(errno);
   }
   const std::size_t markAt = encoded.size() - kCommitMarkSize;
-  FileError error = writeAt(calls, descriptor, 0, encoded.first(markAt));
-  if (error == FileError::none && !syncFile(calls, descriptor)) {
+  FileError error = writeAt(calls, journal.get(), 0, encoded.first(markAt));
+  if (error == FileError::none && !syncFile(calls, journal.get())) {
     error = errorFromErrno(errno);
   }
   if (error == FileError::none) {
-    error = writeAt(calls, descriptor, static_cast<off_t>(markAt), encoded.subspan(markAt));
+    error = writeAt(calls, journal.get(), static_cast<off_t>(markAt), encoded.subspan(markAt));
   }
-  if (error == FileError::none && !syncFile(calls, descriptor)) {
+  if (error == FileError::none && !syncFile(calls, journal.get())) {
     error = errorFromErrno(errno);
   }
-  if (!closeFile(calls, descriptor) && error == FileError::none) {
+  if (!journal.close() && error == FileError::none) {
     error = errorFromErrno(errno);
   }
   if (error == FileError::none && !syncFolder(calls, folder)) {
@@ -130,14 +242,13 @@ FileError writeJournal(FileCalls& calls, const std::string& path, const std::str
 }
 
 FileError applyJournal(FileCalls& calls, int descriptor, const JournalRecord& record) {
-  for (const FileBytes& range : record.oldBytes) {
-    if (const FileError error = writeAt(calls, descriptor, range.offset, range.bytes);
+  for (const JournalRange& range : record.ranges) {
+    if (const FileError error = writeAt(calls, descriptor, range.offset, range.oldBytes);
         error != FileError::none) {
       return error;
     }
   }
-  if (!truncateFile(calls, descriptor, record.oldLength.value_or(0)) ||
-      !syncFile(calls, descriptor)) {
+  if (!truncateFile(calls, descriptor, record.oldLength) || !syncFile(calls, descriptor)) {
     return errorFromErrno(errno);
   }
   return FileError::none;
@@ -150,38 +261,43 @@ FileError removeJournal(FileCalls& calls, const std::string& path, const std::st
   return syncFolder(calls, folder) ? FileError::none : errorFromErrno(errno);
 }
 
-FileError recoverJournal(FileCalls& calls, const std::string& path, const std::string& folder,
-                         int descriptor, const std::string& filePath, JournalRecovery& recovery) {
-  recovery = {};
-  const int journal = openFile(calls, path, O_RDONLY);
-  if (journal < 0) {
+FileError recoverJournal(FileCalls& calls, const std::string& filePath, OpenFile& file,
+                         std::span<const std::uint8_t> current, std::uint64_t mostFileBytes,
+                         JournalOutcome& outcome) {
+  outcome = JournalOutcome::none;
+  const std::string path = sideName(filePath, kJournalSuffix);
+  Descriptor journal(calls, openFile(calls, path, O_RDONLY | O_NOFOLLOW));
+  // A link, or a journal this user may not read, is nobody's journal to trust.
+  if (!journal.valid() && errno != ELOOP && errno != EACCES && errno != EPERM) {
     return errno == ENOENT ? FileError::none : errorFromErrno(errno);
   }
-  FileStatus status;
   std::vector<std::uint8_t> bytes;
-  FileError error = statFile(calls, journal, status);
-  if (error == FileError::none && status.regular &&
-      static_cast<std::uint64_t>(status.length) <= kMostJournalBytes) {
-    bytes.resize(static_cast<std::size_t>(status.length));
-    error = readAt(calls, journal, 0, bytes);
+  bool trusted = false;
+  if (journal.valid()) {
+    const FileError error =
+        readJournal(calls, journal.get(), file.status, mostFileBytes, bytes, trusted);
+    journal.close();
+    if (error != FileError::none) {
+      return error;
+    }
   }
-  closeFile(calls, journal);
-  if (error != FileError::none) {
+  JournalRecord record;
+  const JournalState state =
+      trusted ? decodeJournal(bytes, mostFileBytes, record) : JournalState::foreign;
+  if (state == JournalState::unfinished) {
+    return removeJournal(calls, path, folderOf(filePath));  // its save never began to write
+  }
+  if (state == JournalState::foreign || record.device != file.status.device ||
+      record.inode != file.status.inode || !holdsOldOrNew(record, current)) {
+    outcome = keepAside(calls, path, filePath);
+    return FileError::none;
+  }
+  if (const FileError error = applyJournal(calls, file.descriptor.get(), record);
+      error != FileError::none) {
     return error;
   }
-  if (const std::optional<JournalRecord> record =
-          descriptor >= 0 ? decodeJournal(bytes) : std::nullopt) {
-    if (const FileError applied = applyJournal(calls, descriptor, *record);
-        applied != FileError::none) {
-      return applied;
-    }
-    if (!record->oldLength && !unlinkFile(calls, filePath)) {
-      return errorFromErrno(errno);
-    }
-    recovery.rolledBack = true;
-    recovery.fileRemoved = !record->oldLength;
-  }
-  return removeJournal(calls, path, folder);
+  outcome = JournalOutcome::rolledBack;
+  return removeJournal(calls, path, folderOf(filePath));
 }
 
 }  // namespace tarn

@@ -1,8 +1,11 @@
 #pragma once
 
-// The rollback journal of a save: the old bytes of every range the save will overwrite and the
-// file's old length, kept in NAME.tarn-journal beside the file from before the first write into
-// it until its new bytes are on disk. Found at the next load, it puts the old bytes back.
+// The rollback journal of a save: for every range the save overwrites, the old bytes and the new
+// ones, the file's old and new lengths, and which file it is (device and inode, and a checksum of
+// the bytes the save leaves alone). It is kept in NAME.tarn-journal beside the file from before
+// the first write into the file until the new bytes are on disk. Found at the next load, it is
+// rolled back only when it is this user's (or the file owner's), unshared, of this file, and the
+// file holds the old or the new bytes in every range; any other journal is kept aside unused.
 
 #include <sys/types.h>
 
@@ -14,30 +17,56 @@
 
 #include "files/file_access.h"
 #include "files/file_calls.h"
-#include "files/write_plan.h"
+#include "files/file_io.h"
 
 namespace tarn {
 
 inline constexpr const char* kJournalSuffix = ".tarn-journal";
+// Where a journal that was not applied is kept, for the user to look at.
+inline constexpr const char* kKeptJournalSuffix = ".tarn-journal-untrusted";
+
+struct JournalRange {
+  off_t offset = 0;
+  std::vector<std::uint8_t> oldBytes;
+  std::vector<std::uint8_t> newBytes;  // as many as oldBytes
+};
 
 struct JournalRecord {
-  std::optional<off_t> oldLength;  // none: the save created the file
-  std::vector<FileBytes> oldBytes;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  off_t oldLength = 0;
+  off_t grownLength = 0;  // after the save's extension, before any write
+  off_t newLength = 0;    // once the save is done
+  std::uint32_t untouchedChecksum = 0;  // of the old bytes outside every range (see below)
+  std::vector<JournalRange> ranges;
 };
+
+// The checksum of the bytes of `file` (below oldLength) that lie in no range of `record`.
+std::uint32_t untouchedChecksum(const JournalRecord& record, std::span<const std::uint8_t> file);
 
 // The journal's bytes: a header with a checksum over the header and the records, the records,
 // and a commit mark that goes to disk only after the rest (see writeJournal).
 std::vector<std::uint8_t> encodeJournal(const JournalRecord& record);
-// How many of the encoded bytes precede the commit mark.
-constexpr std::size_t kCommitMarkSize = 8;
-// The record of a whole, committed journal; none for a torn, unfinished or foreign one.
-std::optional<JournalRecord> decodeJournal(std::span<const std::uint8_t> bytes);
 
-// Writes the journal at `path`, flushed, then its commit mark, flushed, then its folder, so that
-// a journal without its mark was never the go-ahead for writing the file. `folderRefused` tells
-// that the folder does not let this user create a file in it at all.
+enum class JournalState {
+  committed,   // whole: the go-ahead of a save that may have begun to write
+  unfinished,  // tarn's journal without its commit mark: its save never wrote the file
+  foreign,     // not a journal of tarn's, damaged, or naming lengths beyond `mostFileBytes`
+};
+// Reads encoded bytes; `record` is set for a committed journal.
+JournalState decodeJournal(std::span<const std::uint8_t> bytes, std::uint64_t mostFileBytes,
+                           JournalRecord& record);
+
+// Whether `file` (its whole content now) holds, range by range, the old or the new bytes of the
+// save, its untouched bytes as they were, at one of the lengths the save gives it.
+bool holdsOldOrNew(const JournalRecord& record, std::span<const std::uint8_t> file);
+
+// Writes the journal at `path`, created exclusively with `mode` (never through a link), flushed,
+// then its commit mark, flushed, then its folder, so that a journal without its mark was never
+// the go-ahead for writing the file. `folderRefused` tells that the folder does not let this
+// user create a file in it at all.
 FileError writeJournal(FileCalls& calls, const std::string& path, const std::string& folder,
-                       std::span<const std::uint8_t> encoded, bool& folderRefused);
+                       std::span<const std::uint8_t> encoded, mode_t mode, bool& folderRefused);
 
 // Puts the journal's old bytes and length back into the open file and flushes it.
 FileError applyJournal(FileCalls& calls, int descriptor, const JournalRecord& record);
@@ -45,16 +74,18 @@ FileError applyJournal(FileCalls& calls, int descriptor, const JournalRecord& re
 // Removes the journal and flushes its folder.
 FileError removeJournal(FileCalls& calls, const std::string& path, const std::string& folder);
 
-struct JournalRecovery {
-  bool rolledBack = false;   // old bytes were put back
-  bool fileRemoved = false;  // the interrupted save had created the file, which is gone again
+enum class JournalOutcome {
+  none,        // no journal, or an unfinished one of tarn's, removed
+  rolledBack,  // an interrupted save was undone
+  keptAside,   // a journal that is not this save's, renamed to NAME.tarn-journal-untrusted
+  leftAlone,   // the same, but it could not even be renamed (another user's, in a sticky folder)
 };
 
-// What an interrupted save left: the journal at `path` is read; a committed one is rolled back
-// into the open file `descriptor` (an absent old length removes the file at `filePath`) and then
-// removed, any other is removed unused. A `descriptor` of -1 removes any journal unused: it is a
-// stale one beside a file that a save has just created.
-FileError recoverJournal(FileCalls& calls, const std::string& path, const std::string& folder,
-                         int descriptor, const std::string& filePath, JournalRecovery& recovery);
+// What an interrupted save left beside the open, locked `file` at `filePath`: a journal is
+// rolled back into the file when it is to be trusted (see the top of this file), else kept
+// aside. `current` is the file's content now, at most `mostFileBytes`.
+FileError recoverJournal(FileCalls& calls, const std::string& filePath, fileio::OpenFile& file,
+                         std::span<const std::uint8_t> current, std::uint64_t mostFileBytes,
+                         JournalOutcome& outcome);
 
 }  // namespace tarn

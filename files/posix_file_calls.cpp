@@ -3,13 +3,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "files/file_calls.h"
 
 namespace tarn {
 namespace {
 
-// A FIFO or a device would block an open that waits; symbolic links are followed.
+// A FIFO or a device would block an open that waits; symbolic links are followed unless the
+// caller asks for O_NOFOLLOW.
 constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+FileStatus statusOf(const struct stat& host) {
+  FileStatus status;
+  status.regular = S_ISREG(host.st_mode);
+  status.length = host.st_size;
+  status.mode = static_cast<mode_t>(host.st_mode & 07777);
+  status.device = static_cast<std::uint64_t>(host.st_dev);
+  status.inode = static_cast<std::uint64_t>(host.st_ino);
+  status.owner = host.st_uid;
+  status.links = static_cast<std::uint64_t>(host.st_nlink);
+  status.othersMayWrite = (host.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  return status;
+}
 
 class HostFileCalls final : public FileCalls {
  public:
@@ -21,7 +37,7 @@ class HostFileCalls final : public FileCalls {
     if (::fstat(descriptor, &host) != 0) {
       return -1;
     }
-    status = {S_ISREG(host.st_mode), host.st_size, static_cast<mode_t>(host.st_mode & 07777)};
+    status = statusOf(host);
     return 0;
   }
   ssize_t pread(int descriptor, void* bytes, std::size_t count, off_t offset) override {
@@ -58,6 +74,16 @@ class HostFileCalls final : public FileCalls {
 #endif
   }
   int unlink(const char* path) override { return ::unlink(path); }
+  int rename(const char* from, const char* to) override { return std::rename(from, to); }
+  int pathStatus(const char* path, FileStatus& status, bool followLinks) override {
+    struct stat host {};
+    if ((followLinks ? ::stat(path, &host) : ::lstat(path, &host)) != 0) {
+      return -1;
+    }
+    status = statusOf(host);
+    return 0;
+  }
+  std::uint64_t user() override { return ::geteuid(); }
   int close(int descriptor) override { return ::close(descriptor); }
   bool isFolder(const char* path) override {
     struct stat host {};

@@ -1,3 +1,5 @@
+// The safe save, step by step in the manner of SQLite's pager: each step below is one short
+// function over the save under way, and applyWritePlan calls them in order.
 #include "files/safe_save.h"
 
 #include <fcntl.h>
@@ -8,236 +10,288 @@
 #include <string>
 #include <utility>
 
+#include "files/backup.h"
 #include "files/file_io.h"
 #include "files/held_signals.h"
-#include "files/journal.h"
+#include "files/side_names.h"
 
 namespace tarn {
 namespace {
 
 using namespace fileio;
 
-struct SavePaths {
-  std::string file;
-  std::string journal;
-  std::string backup;
-  std::string folder;
-};
-
-SavePaths pathsFor(std::string_view typed) {
-  SavePaths paths;
-  paths.file = hostPath(typed);
-  paths.journal = paths.file + kJournalSuffix;
-  paths.backup = paths.file + kBackupSuffix;
-  paths.folder = folderOf(paths.file);
-  return paths;
-}
-
-// Closes the descriptor when it is left by an exception (a question that ends the program, or
-// an allocation that fails); the normal ways out close it themselves and check the result.
-struct OpenDescriptor {
+// One save or load under way: what its steps share.
+struct Pass {
+  Pass(FileCalls& calls, std::string_view typed)
+      : calls(calls),
+        path(hostPath(typed)),
+        journal(sideName(path, kJournalSuffix)),
+        folder(folderOf(path)),
+        file(calls) {}
   FileCalls& calls;
-  int descriptor = -1;
-  ~OpenDescriptor() {
-    if (descriptor >= 0) {
-      closeFile(calls, descriptor);
-    }
-  }
-  bool close() { return closeFile(calls, std::exchange(descriptor, -1)); }
+  const std::string path;
+  const std::string journal;
+  const std::string folder;
+  OpenFile file;
+  std::vector<std::uint8_t> current;  // the file's bytes, read under the lock
+  JournalOutcome found = JournalOutcome::none;
 };
 
-FileError compareWithExpected(FileCalls& calls, const OpenFile& file,
-                              const ExpectedContent& expected, bool& same) {
-  same = file.length == expected.length;
-  for (const FileBytes& range : expected.ranges) {
-    if (!same) {
-      break;
-    }
-    std::vector<std::uint8_t> now(range.bytes.size());
-    if (const FileError error = readAt(calls, file.descriptor, range.offset, now);
+// The file's bytes, in two reads when `bound` looks at its head first.
+FileError readCurrent(Pass& pass, const ReadBound& bound) {
+  const auto length = static_cast<std::uint64_t>(pass.file.status.length);
+  std::vector<std::uint8_t>& bytes = pass.current;
+  std::size_t done = 0;
+  if (bound.refusal != nullptr) {
+    bytes.assign(static_cast<std::size_t>(std::min<std::uint64_t>(length, bound.headSize)), 0);
+    if (const FileError error = readAt(pass.calls, pass.file.descriptor.get(), 0, bytes);
         error != FileError::none) {
       return error;
     }
-    same = now == range.bytes;
+    if (const FileError refusal = bound.refusal(bytes, length); refusal != FileError::none) {
+      return refusal;
+    }
+    done = bytes.size();
   }
-  return FileError::none;
+  if (length > kMostFileBytes) {
+    return FileError::tooLarge;
+  }
+  bytes.resize(static_cast<std::size_t>(length));
+  return readAt(pass.calls, pass.file.descriptor.get(), static_cast<off_t>(done),
+                std::span(bytes).subspan(done));
 }
 
-// NAME.bak, replaced whole, flushed with its folder. It gets the permissions of the file it keeps.
-FileError writeBackup(FileCalls& calls, const SavePaths& paths, std::span<const std::uint8_t> bytes,
-                      mode_t mode) {
-  const int descriptor = openFile(calls, paths.backup, O_WRONLY | O_CREAT | O_TRUNC, mode);
-  if (descriptor < 0) {
-    return errorFromErrno(errno);
+// Only a run that may write the file, and holds its lock, may roll a journal back into it.
+FileError lockAndRecover(Pass& pass, const ReadBound& bound) {
+  if (const FileError error = lockFile(pass.calls, pass.file.descriptor.get());
+      error != FileError::none) {
+    return error;
   }
-  FileError error = writeAt(calls, descriptor, 0, bytes);
-  if (error == FileError::none && !syncFile(calls, descriptor)) {
-    error = errorFromErrno(errno);
+  if (const FileError error = readCurrent(pass, bound); error != FileError::none) {
+    return error;
   }
-  if (!closeFile(calls, descriptor) && error == FileError::none) {
-    error = errorFromErrno(errno);
+  if (const FileError error =
+          recoverJournal(pass.calls, pass.path, pass.file, pass.current, kMostFileBytes, pass.found);
+      error != FileError::none || pass.found != JournalOutcome::rolledBack) {
+    return error;
   }
-  if (error == FileError::none && !syncFolder(calls, paths.folder)) {
-    error = errorFromErrno(errno);
+  if (const FileError error = refreshLength(pass.calls, pass.file); error != FileError::none) {
+    return error;
+  }
+  return readCurrent(pass, bound);
+}
+
+// A file that tarn read and that is gone now has changed as much as a file can: asked first.
+FileError openForSave(Pass& pass, const SaveGuards& guards) {
+  FileError error = openRegularFile(pass.calls, pass.path, guards.expected == nullptr, pass.file);
+  if (error == FileError::fileNotFound && guards.expected) {
+    if (!(guards.saveChangedFile && guards.saveChangedFile())) {
+      return FileError::declined;
+    }
+    error = openRegularFile(pass.calls, pass.path, true, pass.file);
+  }
+  if (error == FileError::none && !pass.file.writable) {
+    error = errorFromErrno(pass.file.writeRefusal);
   }
   return error;
 }
 
+bool holdsExpected(const Pass& pass, const ExpectedContent& expected) {
+  if (static_cast<off_t>(pass.current.size()) != expected.length) {
+    return false;
+  }
+  // Bytes at or beyond the end read as 0, as they did when the caller read them.
+  const auto byteAt = [&](std::size_t at) { return at < pass.current.size() ? pass.current[at] : 0; };
+  return std::all_of(expected.ranges.begin(), expected.ranges.end(), [&](const FileBytes& range) {
+    for (std::size_t index = 0; index < range.bytes.size(); ++index) {
+      if (byteAt(static_cast<std::size_t>(range.offset) + index) != range.bytes[index]) {
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
+// Whether the file still holds what the caller expects.
+bool hasChanged(const Pass& pass, const SaveGuards& guards) {
+  return guards.expected && !pass.file.created && !holdsExpected(pass, *guards.expected);
+}
+
+// The old and new bytes of every range, the lengths, and which file this is.
+JournalRecord journalOf(const Pass& pass, const WritePlan& plan) {
+  JournalRecord record;
+  record.device = pass.file.status.device;
+  record.inode = pass.file.status.inode;
+  record.oldLength = static_cast<off_t>(pass.current.size());
+  record.grownLength = std::max(record.oldLength, plan.extendTo);
+  record.newLength = plan.cutTo.value_or(record.grownLength);
+  for (const FileBytes& range : plan.ranges) {
+    JournalRange kept{range.offset, std::vector<std::uint8_t>(range.bytes.size()), range.bytes};
+    const auto at = static_cast<std::size_t>(range.offset);
+    for (std::size_t index = 0; index < kept.oldBytes.size() && at + index < pass.current.size();
+         ++index) {
+      kept.oldBytes[index] = pass.current[at + index];  // beyond the end: 0, as a read gives
+    }
+    record.ranges.push_back(std::move(kept));
+  }
+  record.untouchedChecksum = untouchedChecksum(record, pass.current);
+  return record;
+}
+
+// The journal goes to disk before the first write. A file this save created has no old bytes:
+// a failure removes it again. A folder that lets this user write the file but create nothing
+// beside it cannot hold a journal: such a file is saved as before journals, undone in memory.
+FileError writeJournalFirst(const Pass& pass, const JournalRecord& record, bool& journalled) {
+  journalled = false;
+  if (pass.file.created) {
+    return FileError::none;
+  }
+  bool folderRefused = false;
+  // Readable by whoever may read the file, so that their loads can roll it back; writable by
+  // this user alone, so that it is trusted.
+  const mode_t mode = pass.file.status.mode & 0644;
+  if (const FileError error = writeJournal(pass.calls, pass.journal, pass.folder,
+                                           encodeJournal(record), mode, folderRefused);
+      error != FileError::none) {
+    if (folderRefused) {
+      return FileError::none;
+    }
+    // A journal left half-written is never taken for a committed one; one in the way (another
+    // user's) stays.
+    if (errno != EEXIST) {
+      unlinkFile(pass.calls, pass.journal);
+    }
+    return error;
+  }
+  journalled = true;
+  return FileError::none;
+}
+
 // The plan's own writes, flushed.
-FileError writePlanned(FileCalls& calls, const OpenFile& file, const WritePlan& plan) {
-  if (file.length < plan.extendTo) {
-    if (const int error = allocateFile(calls, file.descriptor, plan.extendTo); error != 0) {
+FileError writePlanned(const Pass& pass, const WritePlan& plan) {
+  const int descriptor = pass.file.descriptor.get();
+  if (pass.file.status.length < plan.extendTo) {
+    if (const int error = allocateFile(pass.calls, descriptor, plan.extendTo); error != 0) {
       return errorFromErrno(error);
     }
   }
   for (const FileBytes& range : plan.ranges) {
-    if (const FileError error = writeAt(calls, file.descriptor, range.offset, range.bytes);
+    if (const FileError error = writeAt(pass.calls, descriptor, range.offset, range.bytes);
         error != FileError::none) {
       return error;
     }
   }
-  if (plan.cutTo && !truncateFile(calls, file.descriptor, *plan.cutTo)) {
+  if (plan.cutTo && !truncateFile(pass.calls, descriptor, *plan.cutTo)) {
     return errorFromErrno(errno);
   }
-  return syncFile(calls, file.descriptor) ? FileError::none : errorFromErrno(errno);
+  return syncFile(pass.calls, descriptor) ? FileError::none : errorFromErrno(errno);
 }
 
-// Everything a save does once its file is open, up to the folder's flush after the journal's
-// removal. `committed` is set once the journal is gone and the new bytes stand.
-FileError saveIntoOpenFile(FileCalls& calls, const SavePaths& paths, OpenFile& file,
-                           const WritePlan& plan, const SaveGuards& guards, SaveReport& report,
-                           bool& committed) {
-  if (!file.writable) {
-    return errorFromErrno(file.writeRefusal);
+// An emulator may have put a new file at the path (a rename over it) while the old one was
+// written: the edits are then in a file that no name shows.
+FileError checkStillNamed(const Pass& pass) {
+  FileStatus named;
+  if (!statPath(pass.calls, pass.path, named, /*followLinks=*/true)) {
+    return errno == ENOENT ? FileError::replacedDuringSave : errorFromErrno(errno);
   }
-  if (const FileError error = lockFile(calls, file.descriptor); error != FileError::none) {
+  return named.device == pass.file.status.device && named.inode == pass.file.status.inode
+             ? FileError::none
+             : FileError::replacedDuringSave;
+}
+
+// A failed write puts the old bytes back and flushes them before the journal goes; when even
+// that fails, the journal stays for the next load.
+FileError undo(const Pass& pass, const JournalRecord& record, bool journalled, FileError cause) {
+  if (applyJournal(pass.calls, pass.file.descriptor.get(), record) != FileError::none) {
+    return journalled ? FileError::saveUndoneAtNextLoad : cause;
+  }
+  if (journalled) {
+    // The journal now holds what the file holds; should it stay, the next load changes nothing.
+    removeJournal(pass.calls, pass.journal, pass.folder);
+  }
+  return cause;
+}
+
+// The new bytes stand once the journal's removal is flushed with its folder.
+FileError commit(const Pass& pass, bool journalled) {
+  if (!journalled) {
+    return FileError::none;
+  }
+  if (!unlinkFile(pass.calls, pass.journal) || !syncFolder(pass.calls, pass.folder)) {
+    return errorFromErrno(errno);
+  }
+  return FileError::none;
+}
+
+// Everything a save does once its file is open and locked.
+FileError saveIntoOpenFile(Pass& pass, const PlanMaker& makePlan, const SaveGuards& guards,
+                           SaveReport& report, bool& committed) {
+  // A plan that cannot be made (a file of another kind now) needs no question first.
+  const bool changed = hasChanged(pass, guards);
+  WritePlan plan;
+  if (const FileError error = makePlan(pass.current, changed, plan); error != FileError::none) {
     return error;
   }
-  // A journal found now is one a load has not seen yet: the old bytes it holds go back first,
-  // so that this save starts from a whole file. Beside a file this save created it is stale.
-  JournalRecovery recovery;
-  if (const FileError error =
-          recoverJournal(calls, paths.journal, paths.folder, file.created ? -1 : file.descriptor,
-                         paths.file, recovery);
-      error != FileError::none) {
-    return error;
+  if (changed && !(guards.saveChangedFile && guards.saveChangedFile())) {
+    return FileError::declined;
   }
-  if (recovery.rolledBack) {
-    if (const FileError error = refreshLength(calls, file); error != FileError::none) {
-      return error;
-    }
-  }
-  if (guards.expected && !file.created) {
-    bool same = true;
-    if (const FileError error = compareWithExpected(calls, file, *guards.expected, same);
-        error != FileError::none) {
-      return error;
-    }
-    if (!same && !(guards.saveChangedFile && guards.saveChangedFile())) {
-      return FileError::declined;
-    }
-  }
-  if (guards.backup) {
-    if (const FileError error = writeBackup(calls, paths, *guards.backup, file.mode);
+  if (guards.keepBackup && !pass.file.created) {
+    if (const FileError error =
+            writeBackup(pass.calls, pass.path, pass.current, pass.file.status.mode);
         error != FileError::none) {
       return error;
     }
     report.backupWritten = true;
   }
-
-  // The old bytes of every range, and the old length, kept in memory to undo a failed write and
-  // in the journal to undo a kill or a power cut. A file this save created has no old bytes: a
-  // failure removes it again.
-  JournalRecord journal;
-  if (!file.created) {
-    journal.oldLength = file.length;
-  }
-  for (const FileBytes& range : plan.ranges) {
-    FileBytes old{range.offset, std::vector<std::uint8_t>(range.bytes.size())};
-    if (const FileError error = readAt(calls, file.descriptor, range.offset, old.bytes);
-        error != FileError::none) {
-      return error;
-    }
-    journal.oldBytes.push_back(std::move(old));
-  }
-  // A folder that lets this user write the file but create nothing beside it cannot hold a
-  // journal: such a file is saved as before journals, undone in memory on a failure.
+  const JournalRecord record = journalOf(pass, plan);
   bool journalled = false;
-  if (!file.created) {
-    const std::vector<std::uint8_t> encoded = encodeJournal(journal);
-    bool folderRefused = false;
-    if (const FileError error =
-            writeJournal(calls, paths.journal, paths.folder, encoded, folderRefused);
-        error != FileError::none && !folderRefused) {
-      // The file is untouched; a journal left half-written is never taken for a committed one.
-      unlinkFile(calls, paths.journal);
-      return error;
-    }
-    journalled = !folderRefused;
-  }
-
-  // From here on a failure puts the old bytes back, and the journal is the fallback if even
-  // that fails.
-  FileError error = writePlanned(calls, file, plan);
-  if (error == FileError::none && journalled && !unlinkFile(calls, paths.journal)) {
-    error = errorFromErrno(errno);
-  }
-  if (error != FileError::none) {
-    if (applyJournal(calls, file.descriptor, journal) != FileError::none) {
-      return journalled ? FileError::saveUndoneAtNextLoad : error;
-    }
-    if (journalled) {
-      // The journal now holds what the file holds; should it stay, the next load changes nothing.
-      removeJournal(calls, paths.journal, paths.folder);
-    }
+  if (const FileError error = writeJournalFirst(pass, record, journalled);
+      error != FileError::none) {
     return error;
   }
-  if (!journalled) {
-    committed = true;
-    return FileError::none;
+  // From here on nothing allocates: a failure puts the old bytes back.
+  FileError error = writePlanned(pass, plan);
+  if (error == FileError::none) {
+    error = checkStillNamed(pass);
+    if (error == FileError::replacedDuringSave) {
+      // The journal belongs to a file no name shows; the new file at the path is left alone.
+      removeJournal(pass.calls, pass.journal, pass.folder);
+      return error;
+    }
+  }
+  if (error != FileError::none) {
+    return undo(pass, record, journalled, error);
   }
   committed = true;
-  return syncFolder(calls, paths.folder) ? FileError::none : errorFromErrno(errno);
+  return commit(pass, journalled);
 }
 
 }  // namespace
 
-SaveReport applyWritePlan(std::string_view path, const WritePlan& plan, const SaveGuards& guards,
-                          FileCalls& calls) {
+SaveReport applyWritePlan(std::string_view path, const PlanMaker& makePlan,
+                          const SaveGuards& guards, FileCalls& calls) {
   SaveReport report;
   if (isBadFileName(path)) {
     report.error = FileError::badFileName;
     return report;
   }
   const HeldSignals held;
-  OpenDescriptor open{calls};
   try {
-    const SavePaths paths = pathsFor(path);
-    OpenFile file;
-    // A file that tarn read and that is gone now has changed as much as a file can: asked first.
-    FileError error = openRegularFile(calls, paths.file, guards.expected == nullptr, file);
-    if (error == FileError::fileNotFound && guards.expected) {
-      if (!(guards.saveChangedFile && guards.saveChangedFile())) {
-        report.error = FileError::declined;
-        return report;
-      }
-      error = openRegularFile(calls, paths.file, true, file);
-    }
-    if (error != FileError::none) {
-      if (file.created) {
-        unlinkFile(calls, paths.file);  // created, then found unusable
-      }
-      report.error = error;
-      return report;
-    }
-    open.descriptor = file.descriptor;
+    Pass pass(calls, path);
+    FileError error = openForSave(pass, guards);
     bool committed = false;
-    error = saveIntoOpenFile(calls, paths, file, plan, guards, report, committed);
-    if (!open.close() && error == FileError::none) {
+    if (error == FileError::none) {
+      error = lockAndRecover(pass, guards.bound);
+      report.journal = pass.found;
+    }
+    if (error == FileError::none) {
+      error = saveIntoOpenFile(pass, makePlan, guards, report, committed);
+    }
+    if (!pass.file.descriptor.close() && error == FileError::none) {
       // The data is on disk already; only the report can still tell of the failure.
       error = errorFromErrno(errno);
-    } else if (error != FileError::none && file.created && !committed) {
-      unlinkFile(calls, paths.file);
+    } else if (error != FileError::none && pass.file.created && !committed) {
+      unlinkFile(calls, pass.path);  // created by this save, which did not go through
     }
     report.error = error;
   } catch (const std::bad_alloc&) {
@@ -247,75 +301,26 @@ SaveReport applyWritePlan(std::string_view path, const WritePlan& plan, const Sa
   return report;
 }
 
-namespace {
-
-// The file's bytes, in two reads when `bound` looks at its head first.
-FileError readBounded(FileCalls& calls, const OpenFile& file, const ReadBound& bound,
-                      std::vector<std::uint8_t>& bytes) {
-  const auto length = static_cast<std::uint64_t>(file.length);
-  std::size_t done = 0;
-  if (bound.refusal != nullptr) {
-    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, bound.headSize)));
-    if (const FileError error = readAt(calls, file.descriptor, 0, bytes);
-        error != FileError::none) {
-      return error;
-    }
-    if (const FileError refusal = bound.refusal(bytes, length); refusal != FileError::none) {
-      return refusal;
-    }
-    done = bytes.size();
-  }
-  bytes.resize(static_cast<std::size_t>(length));
-  return readAt(calls, file.descriptor, static_cast<off_t>(done), std::span(bytes).subspan(done));
-}
-
-}  // namespace
-
 FileError readWholeFile(std::string_view path, LoadedBytes& loaded, const ReadBound& bound,
                         FileCalls& calls) {
   if (isBadFileName(path)) {
     return FileError::badFileName;
   }
   const HeldSignals held;
-  OpenDescriptor open{calls};
   try {
-    const SavePaths paths = pathsFor(path);
-    OpenFile file;
-    if (const FileError error = openRegularFile(calls, paths.file, false, file);
+    Pass pass(calls, path);
+    if (const FileError error = openRegularFile(calls, pass.path, false, pass.file);
         error != FileError::none) {
       return error;
     }
-    open.descriptor = file.descriptor;
-    // Only a run that may write the file can roll a journal back into it; the lock keeps the
-    // load out of another run's save.
-    JournalRecovery recovery;
-    if (file.writable) {
-      if (const FileError error = lockFile(calls, file.descriptor); error != FileError::none) {
-        return error;
-      }
-      if (const FileError error = recoverJournal(calls, paths.journal, paths.folder,
-                                                 file.descriptor, paths.file, recovery);
-          error != FileError::none) {
-        return error;
-      }
-    }
-    if (recovery.fileRemoved) {
-      open.close();
-      return FileError::fileNotFound;
-    }
-    if (recovery.rolledBack) {
-      if (const FileError error = refreshLength(calls, file); error != FileError::none) {
-        return error;
-      }
-    }
-    std::vector<std::uint8_t> bytes;
-    FileError error = readBounded(calls, file, bound, bytes);
-    if (!open.close() && error == FileError::none) {
+    FileError error =
+        pass.file.writable ? lockAndRecover(pass, bound) : readCurrent(pass, bound);
+    if (!pass.file.descriptor.close() && error == FileError::none) {
       error = errorFromErrno(errno);
     }
     if (error == FileError::none) {
-      loaded.bytes = std::move(bytes);
-      loaded.saveUndone = recovery.rolledBack;
+      loaded.bytes = std::move(pass.current);
+      loaded.journal = pass.found;
     }
     return error;
   } catch (const std::bad_alloc&) {

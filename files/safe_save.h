@@ -8,11 +8,26 @@
 
 #include "files/file_access.h"
 #include "files/file_calls.h"
+#include "files/journal.h"
 #include "files/write_plan.h"
 
 namespace tarn {
 
-inline constexpr const char* kBackupSuffix = ".bak";
+// The longest file that a load reads or a save writes, journals or rolls back.
+inline constexpr std::uint64_t kMostFileBytes = std::uint64_t{64} << 20;
+
+// What a read takes of a file: its first `headSize` bytes (or all of a shorter file) are read
+// first, and `refusal`, given them and the file's length, may refuse the file before the rest
+// is read. No refusal: the whole file is read, up to kMostFileBytes.
+struct ReadBound {
+  std::size_t headSize = 0;
+  FileError (*refusal)(std::span<const std::uint8_t> head, std::uint64_t length) = nullptr;
+};
+
+// Builds a save's plan from the file's bytes as the save read them under its lock. `changed`:
+// they are not what the caller expected, and the user chose to save over them anyway.
+using PlanMaker = std::function<FileError(std::span<const std::uint8_t> current, bool changed,
+                                          WritePlan& plan)>;
 
 // What a save checks and keeps before it writes.
 struct SaveGuards {
@@ -21,47 +36,44 @@ struct SaveGuards {
   // Asked, with the file locked, when it no longer holds `expected` or is gone: true saves over
   // it anyway, false writes nothing.
   std::function<bool()> saveChangedFile;
-  // When set, written to NAME.bak and flushed before the file is touched.
-  const std::vector<std::uint8_t>* backup = nullptr;
+  // NAME.bak gets the file as the save found it, flushed before the file is touched.
+  bool keepBackup = false;
+  // What the save's one read of the file may take.
+  ReadBound bound;
 };
 
 struct SaveReport {
   FileError error = FileError::none;
   bool backupWritten = false;
+  JournalOutcome journal = JournalOutcome::none;  // what an earlier save had left
 };
 
-// Carries out `plan` on the regular file at the typed `path`, creating it when it does not exist,
-// so that at every moment, across a kill or a power cut too, the file holds either its old bytes
-// or all the new ones: the old bytes of every range go to a journal beside the file (flushed with
-// its folder) before the first write, and the journal is removed once the new bytes are flushed.
-// The file keeps its identity (inode, links, owner, permissions). The terminating signals wait
-// until the save is over, and the file is locked against other runs of tarn meanwhile.
+// Saves the regular file at the typed `path` in one locked pass, creating it when it does not
+// exist and nothing is expected of it: open and lock it once, roll back what an interrupted save
+// left, read it once, check it against `guards.expected`, build the plan from those bytes, keep
+// the backup, journal the old and new bytes of every range (flushed with the folder), write,
+// flush, check that the path still names the file written, and remove the journal. At every
+// moment, across a kill or a power cut too, the file holds either its old bytes or all the new
+// ones. The file keeps its identity (inode, links, owner, permissions). The terminating signals
+// wait until the save is over, and the file is locked against other runs of tarn meanwhile.
 // On failure the file is as it was, and nothing was written when the failure came before the
 // first write; when the old bytes cannot all be put back, the error is saveUndoneAtNextLoad and
 // the journal stays for the next load. The one exception is a failure once the new bytes are on
-// disk and the journal is gone (flushing its folder, closing the file), reported while the new
-// bytes stay.
-SaveReport applyWritePlan(std::string_view path, const WritePlan& plan, const SaveGuards& guards,
-                          FileCalls& calls = hostFileCalls());
+// disk (another file put at the path, a journal that cannot be removed, a failing close),
+// reported while the new bytes stay.
+SaveReport applyWritePlan(std::string_view path, const PlanMaker& makePlan,
+                          const SaveGuards& guards, FileCalls& calls = hostFileCalls());
 
-// What a load read: every byte of the file, and whether an interrupted save was undone first.
+// What a load read: every byte of the file, and what it did with a journal left beside it.
 struct LoadedBytes {
   std::vector<std::uint8_t> bytes;
-  bool saveUndone = false;
-};
-
-// What a read takes of a file: its first `headSize` bytes (or all of a shorter file) are read
-// first, and `refusal`, given them and the file's length, may refuse the file before the rest
-// is read. No refusal: the whole file is read, however long.
-struct ReadBound {
-  std::size_t headSize = 0;
-  FileError (*refusal)(std::span<const std::uint8_t> head, std::uint64_t length) = nullptr;
+  JournalOutcome journal = JournalOutcome::none;
 };
 
 // Reads the whole regular file at the typed `path`, unless `bound` refuses it from its first
-// bytes (its error is returned and nothing more is read). A journal left beside it by an
-// interrupted save is rolled back into the file first (with the file locked); a torn or
-// unfinished journal, which never let a save begin, is removed unused.
+// bytes (its error is returned and nothing more is read). A journal
+// left beside it by an interrupted save is rolled back into the file first (with the file
+// locked, and only when it is to be trusted; see files/journal.h), or kept aside.
 FileError readWholeFile(std::string_view path, LoadedBytes& loaded, const ReadBound& bound = {},
                         FileCalls& calls = hostFileCalls());
 

@@ -18,10 +18,10 @@
 namespace tarn {
 namespace {
 
-// The POSIX error number that file_access.cpp reads for a Win32 error. ENODEV stands for a drive
-// that is not there ("Device unavailable").
 constexpr std::uint64_t kLongestLength = std::numeric_limits<off_t>::max();
 
+// The POSIX error number that file_io.cpp reads for a Win32 error. ENODEV stands for a drive
+// that is not there ("Device unavailable").
 int errnoFromWin32(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -128,6 +128,41 @@ OVERLAPPED at(off_t offset) {
 
 DWORD chunkOf(std::size_t count) { return count > INT_MAX ? INT_MAX : static_cast<DWORD>(count); }
 
+// What fstat would say of an open handle: Windows has neither permission bits nor owners of the
+// POSIX kind, so a file is taken as this user's and writable by nobody else.
+int statusOfHandle(HANDLE handle, FileStatus& status) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return -1;
+  }
+  status = {};
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    return 0;  // a console, a pipe or a device
+  }
+  if (!GetFileInformationByHandle(handle, &information)) {
+    return failWithLastError();
+  }
+  status.regular = (information.dwFileAttributes &
+                    (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+  status.mode = 0666;
+  // off_t has 32 bits on Windows; a longer file is no save state, and reads as its first 2 GB.
+  const std::uint64_t length =
+      (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+  status.length = static_cast<off_t>(std::min<std::uint64_t>(length, kLongestLength));
+  status.device = information.dwVolumeSerialNumber;
+  status.inode =
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  status.links = information.nNumberOfLinks;
+  return 0;
+}
+
+bool isReparsePoint(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  return GetFileInformationByHandle(handle, &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 int setLength(HANDLE handle, off_t length) {
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = length;
@@ -149,9 +184,11 @@ class Win32FileCalls final : public FileCalls {
       errno = ENODEV;
       return -1;
     }
-    // A folder opens only with backup semantics, and only to be flushed.
+    // A folder opens only with backup semantics, and only to be flushed. O_NOFOLLOW opens a
+    // link (a symbolic link or a junction) itself, which is then refused as POSIX does.
     const DWORD attributes =
-        (flags & O_DIRECTORY) != 0 ? FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL;
+        ((flags & O_DIRECTORY) != 0 ? FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL) |
+        ((flags & O_NOFOLLOW) != 0 ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     const HANDLE handle = CreateFileW(wide.c_str(), accessOf(flags),
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, creationOf(flags), attributes, nullptr);
@@ -163,6 +200,11 @@ class Win32FileCalls final : public FileCalls {
                       (found & FILE_ATTRIBUTE_DIRECTORY) != 0
                   ? EISDIR
                   : errnoFromWin32(error);
+      return -1;
+    }
+    if ((flags & O_NOFOLLOW) != 0 && isReparsePoint(handle)) {
+      CloseHandle(handle);
+      errno = ELOOP;
       return -1;
     }
     const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
@@ -229,26 +271,39 @@ class Win32FileCalls final : public FileCalls {
   int close(int descriptor) override { return _close(descriptor); }
 
   int status(int descriptor, FileStatus& status) override {
-    const HANDLE handle = handleOf(descriptor);
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (handle == INVALID_HANDLE_VALUE) {
-      errno = EBADF;
+    return statusOfHandle(handleOf(descriptor), status);
+  }
+
+  int pathStatus(const char* path, FileStatus& status, bool followLinks) override {
+    WidePath wide;
+    if (!widePath(path, wide)) {
       return -1;
     }
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-      status = {};  // a console, a pipe or a device
-      return 0;
-    }
-    if (!GetFileInformationByHandle(handle, &information)) {
+    const HANDLE handle = CreateFileW(
+        wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
       return failWithLastError();
     }
-    status.regular = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    status.mode = 0666;  // Windows has no permission bits of this kind
-    // off_t has 32 bits on Windows; a longer file is no save state, and reads as its first 2 GB.
-    const std::uint64_t length =
-        (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
-    status.length = static_cast<off_t>(std::min<std::uint64_t>(length, kLongestLength));
-    return 0;
+    const int result = statusOfHandle(handle, status);
+    CloseHandle(handle);
+    return result;
+  }
+
+  std::uint64_t user() override { return 0; }
+
+  // MoveFileEx replaces a link at `to` itself, never the file it points to.
+  int rename(const char* from, const char* to) override {
+    WidePath wideFrom;
+    WidePath wideTo;
+    if (!widePath(from, wideFrom) || !widePath(to, wideTo)) {
+      return -1;
+    }
+    return MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : failWithLastError();
   }
 
   bool isFolder(const char* path) override {

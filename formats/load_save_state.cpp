@@ -24,6 +24,19 @@ FileError fileErrorOf(ContainerError error) {
   }
 }
 
+std::string_view journalText(JournalOutcome outcome) {
+  switch (outcome) {
+    case JournalOutcome::rolledBack:
+      return "Last save was interrupted, undone";
+    case JournalOutcome::keptAside:
+      return "Journal not of this file, kept aside";
+    case JournalOutcome::leftAlone:
+      return "Journal not of this file, not applied";
+    default:
+      return "";
+  }
+}
+
 LoadReport loadSaveStateFile(SaveStateModel& model, FileRecord& record, std::string_view path,
                              FileCalls& calls) {
   LoadedBytes loaded;
@@ -32,7 +45,7 @@ LoadReport loadSaveStateFile(SaveStateModel& model, FileRecord& record, std::str
   if (report.error != FileError::none) {
     return report;
   }
-  report.saveUndone = loaded.saveUndone;
+  report.journal = loaded.journal;
   try {
     SaveStateImage image{};
     // Every field comes from this file: nothing of an earlier load survives.
@@ -57,7 +70,6 @@ LoadReport loadSaveStateFile(SaveStateModel& model, FileRecord& record, std::str
     nextRecord.path = next.path;
     nextRecord.length = loaded.bytes.size();
     nextRecord.fields = image;
-    nextRecord.atLoad = std::move(loaded.bytes);
     nextRecord.stored = next;
     model = std::move(next);
     record = std::move(nextRecord);

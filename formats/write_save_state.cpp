@@ -9,6 +9,7 @@
 #include "formats/containers/containers.h"
 #include "formats/load_save_state.h"
 #include "formats/recognise_file.h"
+#include "model/changed_fields.h"
 #include "model/layout.h"
 #include "model/save_state_codec.h"
 
@@ -26,85 +27,106 @@ std::vector<FileBytes> bytesAt(std::span<const layout::ByteRun> runs, const Save
   return ranges;
 }
 
-// A raw file gets its field runs in the write order, a short file first made long enough to hold
-// them all.
-WritePlan rawFilePlan(const SaveStateImage& image) {
-  WritePlan plan;
-  plan.extendTo = static_cast<off_t>(layout::kFileExtent);
-  plan.ranges = bytesAt(layout::kWriteOrder, image);
-  return plan;
+// What one save writes: the model as the file will hold it, and the bytes of it.
+struct Written {
+  SaveStateModel model;
+  SaveStateImage image{};
+  std::vector<std::uint8_t> container;  // a container's new file
+  std::size_t length = 0;
+};
+
+// The values the file holds now, with the fields the user changed since `stored` over them.
+SaveStateModel mergedOver(std::span<const std::uint8_t, layout::kFileExtent> now,
+                          const SaveStateModel& edited, const SaveStateModel& stored) {
+  SaveStateModel fresh = edited;  // the path and the kind stay the edited model's
+  decodeSaveState(now, fresh);
+  return applyChangedFields(edited, stored, fresh);
 }
 
-// A container is rewritten whole around its edited work RAM, from the file as it is now, so that
-// everything the emulator keeps beside the work RAM stays as the file has it. `written` is the
-// new file.
-FileError containerPlan(const SaveStateModel& model, FileCalls& calls, WritePlan& plan,
-                        std::vector<std::uint8_t>& written) {
-  LoadedBytes now;
-  if (const FileError error = readWholeFile(model.path, now, kSaveStateRead, calls);
-      error != FileError::none) {
-    return error;
+// A raw file gets its field runs in the write order, a short file first made long enough to hold
+// them all.
+void rawFilePlan(std::span<const std::uint8_t> current, bool changed, const SaveStateModel& stored,
+                 Written& written, WritePlan& plan) {
+  if (changed) {
+    SaveStateImage now{};
+    std::copy_n(current.begin(), std::min(current.size(), now.size()), now.begin());
+    written.model = mergedOver(now, written.model, stored);
   }
+  encodeSaveState(written.model, written.image);
+  written.length = std::max<std::size_t>(current.size(), layout::kFileExtent);
+  plan.extendTo = static_cast<off_t>(layout::kFileExtent);
+  plan.ranges = bytesAt(layout::kWriteOrder, written.image);
+}
+
+// A container is rewritten whole around its edited work RAM, from the file as the save read it,
+// so that everything the emulator keeps beside the work RAM stays as the file has it.
+FileError containerPlan(std::span<const std::uint8_t> current, bool changed,
+                        const SaveStateModel& stored, Written& written, WritePlan& plan) {
   OpenedContainer container;
-  const ContainerError found = openContainer(now.bytes, container);
+  const ContainerError found = openContainer(current, container);
   if (found == ContainerError::notAContainer ||
-      (found == ContainerError::none && container.kindName != model.container)) {
+      (found == ContainerError::none && container.kindName != written.model.container)) {
     return FileError::changedKind;
   }
   if (found != ContainerError::none) {
     return fileErrorOf(found);
   }
-  encodeSaveState(model, std::span(container.workRam).first<layout::kFileExtent>());
-  written = rewriteContainer(container, container.workRam);
+  const auto fields = std::span(container.workRam).first<layout::kFileExtent>();
+  if (changed) {
+    written.model = mergedOver(fields, written.model, stored);
+  }
+  encodeSaveState(written.model, fields);
+  std::copy(fields.begin(), fields.end(), written.image.begin());
+  written.container = rewriteContainer(container, container.workRam);
+  written.length = written.container.size();
   // One range over the old file and the new alike, so that the journal keeps every old byte.
-  FileBytes whole{0, written};
-  whole.bytes.resize(std::max(written.size(), now.bytes.size()));
+  FileBytes whole{0, written.container};
+  whole.bytes.resize(std::max(written.container.size(), current.size()));
   plan.ranges.push_back(std::move(whole));
-  plan.cutTo = static_cast<off_t>(written.size());
+  plan.cutTo = static_cast<off_t>(written.container.size());
   return FileError::none;
 }
 
 }  // namespace
 
-FileError saveSaveStateFile(const SaveStateModel& model, FileRecord& record,
-                            const SaveChoices& choices, FileCalls& calls) {
+FileError saveSaveStateFile(SaveStateModel& model, FileRecord& record, const SaveChoices& choices,
+                            FileCalls& calls) {
   try {
-    // Only the runs of the write order go to the file; the other bytes of the image are unused.
-    SaveStateImage image{};
-    encodeSaveState(model, image);
     const bool raw = model.container.empty();
-    WritePlan plan;
-    std::vector<std::uint8_t> written;  // a container's new file
-    if (raw) {
-      plan = rawFilePlan(image);
-    } else if (const FileError error = containerPlan(model, calls, plan, written);
-               error != FileError::none) {
-      return error;
-    }
     const bool known = !record.path.empty() && record.path == model.path;
+    Written written;
+    const PlanMaker makePlan = [&](std::span<const std::uint8_t> current, bool changed,
+                                   WritePlan& plan) {
+      written.model = model;
+      if (raw) {
+        rawFilePlan(current, changed, record.stored, written, plan);
+        return FileError::none;
+      }
+      return containerPlan(current, changed, record.stored, written, plan);
+    };
     ExpectedContent expected;
     SaveGuards guards;
+    guards.bound = kSaveStateRead;
     if (known) {
+      // Every byte tarn wrote (the stats' mirror too) or read, and the file's length.
       expected.length = static_cast<off_t>(record.length);
-      expected.ranges = raw ? bytesAt(layout::kReadOrder, record.fields)
+      expected.ranges = raw ? bytesAt(layout::kWriteOrder, record.fields)
                             : std::vector<FileBytes>{{0, record.container}};
       guards.expected = &expected;
       guards.saveChangedFile = choices.saveChangedFile;
-      if (choices.keepBackup && !record.backedUp) {
-        guards.backup = &record.atLoad;
-      }
+      guards.keepBackup = choices.keepBackup && !record.backedUp;
     }
-    const SaveReport report = applyWritePlan(model.path, plan, guards, calls);
+    const SaveReport report = applyWritePlan(model.path, makePlan, guards, calls);
     if (!known) {
       return report.error;
     }
     record.backedUp = record.backedUp || report.backupWritten;
     if (report.error == FileError::none) {
-      record.length =
-          raw ? std::max<std::uint64_t>(record.length, layout::kFileExtent) : written.size();
-      record.fields = image;
-      record.container = std::move(written);
-      record.stored = model;
+      record.length = written.length;
+      record.fields = written.image;
+      record.container = std::move(written.container);
+      record.stored = written.model;
+      model = std::move(written.model);
     }
     return report.error;
   } catch (const std::bad_alloc&) {
@@ -114,7 +136,8 @@ FileError saveSaveStateFile(const SaveStateModel& model, FileRecord& record,
 
 FileError writeSaveStateFile(const SaveStateModel& model, FileCalls& calls) {
   FileRecord none;
-  return saveSaveStateFile(model, none, {}, calls);
+  SaveStateModel written = model;
+  return saveSaveStateFile(written, none, {}, calls);
 }
 
 }  // namespace tarn

@@ -35,15 +35,15 @@ bool loadSaveState(Screen& screen, SaveStateModel& model, FileRecord& record,
   if (report.error == FileError::none && !model.container.empty()) {
     screen.printLine("(" + model.container + ")");  // the editor understood the emulator's file
   }
-  if (report.saveUndone) {
-    screen.printLine("Last save was interrupted, undone");
+  if (const std::string_view journal = journalText(report.journal); !journal.empty()) {
+    screen.printLine(journal);
   }
   screen.printLine("Press any key to continue");
   screen.waitAnyKey();
   return report.error == FileError::none;
 }
 
-void writeSaveState(Screen& screen, const SaveStateModel& model, FileRecord& record,
+void writeSaveState(Screen& screen, SaveStateModel& model, FileRecord& record,
                     bool keepBackup) {
   const SaveChoices choices{keepBackup, [&] { return askSaveChangedFile(screen); }};
   const FileError error = saveSaveStateFile(model, record, choices);

@@ -18,7 +18,7 @@ bool loadSaveState(Screen& screen, SaveStateModel& model, FileRecord& record,
 // has changed it since `record` was taken, says "File saved!!!" or why it could not, and waits
 // for a key; a save declined at the question returns at once. Neither `loaded` nor `path`
 // changes. `keepBackup`: the first save into the loaded file keeps it in NAME.bak.
-void writeSaveState(Screen& screen, const SaveStateModel& model, FileRecord& record,
+void writeSaveState(Screen& screen, SaveStateModel& model, FileRecord& record,
                     bool keepBackup = true);
 
 }  // namespace tarn

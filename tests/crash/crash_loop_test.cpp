@@ -116,9 +116,9 @@ class CrashLoop : public ::testing::TestWithParam<StartingFile> {
     const Bytes now = testing::readBytes(path_);
     EXPECT_TRUE(now == old_ || now == saved_) << context << ": a mixed file";
     if (!(left == old_ || left == saved_)) {
-      EXPECT_TRUE(report.saveUndone) << context << ": a mixed file was not said to be undone";
+      EXPECT_TRUE((report.journal == JournalOutcome::rolledBack)) << context << ": a mixed file was not said to be undone";
     }
-    if (report.saveUndone) {
+    if ((report.journal == JournalOutcome::rolledBack)) {
       EXPECT_TRUE(now == old_) << context;
       EXPECT_TRUE(journalLeft) << context;
     }
@@ -149,7 +149,7 @@ TEST_P(CrashLoop, AKillOrAPowerCutAtAnyCallLeavesTheOldFileOrTheNewOne) {
       calls.cut(survival);
       std::ostringstream context;
       context << "survival " << static_cast<int>(survival) << ", stopped at call " << call;
-      undone += expectWholeAfterLoad(context.str()).saveUndone;
+      undone += (expectWholeAfterLoad(context.str()).journal == JournalOutcome::rolledBack);
     }
     EXPECT_GT(call, 20);
     EXPECT_GT(undone, 0) << "no stop came between the writes of the file";
@@ -181,7 +181,7 @@ TEST_P(CrashLoop, ADiskThatFailsFromAnyCallOnLeavesTheOldFileOrTheNewOne) {
       // changes nothing.
       const LoadReport load = expectWholeAfterLoad(context.str());
       if (error == FileError::saveUndoneAtNextLoad) {
-        EXPECT_TRUE(load.saveUndone) << context.str();
+        EXPECT_TRUE((load.journal == JournalOutcome::rolledBack)) << context.str();
       }
     }
     EXPECT_GT(call, 20);

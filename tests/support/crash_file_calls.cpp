@@ -134,6 +134,15 @@ int CrashingFileCalls::sync(int descriptor) {
   if (result == 0) {
     const std::string& path = paths_[descriptor];
     if (folders_[descriptor]) {
+      // A rename flushed with its folder: the new name has the old one's bytes on disk.
+      std::erase_if(renames_, [&](const std::pair<std::string, std::string>& rename) {
+        if (!inFolder(rename.second, path)) {
+          return false;
+        }
+        files_[rename.second] = files_[rename.first];
+        files_[rename.first].flushed.clear();
+        return true;
+      });
       for (auto& [file, tracked] : files_) {
         if (inFolder(file, path)) {
           tracked.existsOnDisk = existsNow(file);
@@ -161,6 +170,26 @@ int CrashingFileCalls::unlink(const char* path) {
   }
   track(path);
   return host_.unlink(path);
+}
+
+int CrashingFileCalls::rename(const char* from, const char* to) {
+  next();
+  if (crashed()) {
+    errno = EIO;
+    return -1;
+  }
+  track(from);
+  track(to);
+  const int result = host_.rename(from, to);
+  if (result == 0) {
+    renames_.emplace_back(from, to);
+  }
+  return result;
+}
+
+int CrashingFileCalls::pathStatus(const char* path, FileStatus& status, bool followLinks) {
+  next();
+  return crashed() ? (errno = EIO, -1) : host_.pathStatus(path, status, followLinks);
 }
 
 // A close changes nothing on the disk; it releases the descriptor even after the crash.

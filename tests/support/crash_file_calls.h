@@ -25,7 +25,8 @@ enum class Survival {
 // The host's file calls, until call `crashAt` (counted from 1 over every call of the seam),
 // which throws SimulatedCrash without making it; every call after that fails (EIO) and changes
 // nothing, as if the process were gone. It remembers, file by file, what has been flushed
-// (fsync of the file for its bytes, fsync of its folder for its creation or removal), so that
+// (fsync of the file for its bytes, fsync of its folder for its creation, rename or removal), so
+// that
 // afterwards `cut` can put the disk in the state a power cut would have left.
 class CrashingFileCalls final : public FileCalls {
  public:
@@ -41,8 +42,11 @@ class CrashingFileCalls final : public FileCalls {
   int sync(int descriptor) override;
   int lock(int descriptor) override;
   int unlink(const char* path) override;
+  int rename(const char* from, const char* to) override;
+  int pathStatus(const char* path, FileStatus& status, bool followLinks) override;
   int close(int descriptor) override;
   bool isFolder(const char* path) override { return host_.isFolder(path); }
+  std::uint64_t user() override { return host_.user(); }
 
   bool crashed() const { return made_ >= crashAt_; }
   // Ends the process: closes what it left open, and rewrites the files it touched as they would
@@ -69,6 +73,8 @@ class CrashingFileCalls final : public FileCalls {
   std::map<int, std::string> paths_;  // of the open descriptors
   std::map<int, bool> folders_;       // descriptors of folders
   std::map<std::string, Tracked> files_;
+  // Renames not yet flushed with their folder, which a power cut undoes: from, to.
+  std::vector<std::pair<std::string, std::string>> renames_;
 };
 
 }  // namespace tarn::testing

@@ -67,6 +67,14 @@ int FaultyFileCalls::unlink(const char* path) {
   return next() == Fault::error ? -1 : host_.unlink(path);
 }
 
+int FaultyFileCalls::rename(const char* from, const char* to) {
+  return next() == Fault::error ? -1 : host_.rename(from, to);
+}
+
+int FaultyFileCalls::pathStatus(const char* path, FileStatus& status, bool followLinks) {
+  return next() == Fault::error ? -1 : host_.pathStatus(path, status, followLinks);
+}
+
 // The descriptor is released even when the close is made to fail, as a real close does.
 int FaultyFileCalls::close(int descriptor) {
   const bool fails = next() == Fault::error;

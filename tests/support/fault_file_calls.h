@@ -23,7 +23,7 @@ struct FaultReport {
 
 // Which one file call of a load or a save fails, and how. The calls are counted from 1 over
 // every call of the seam (opens, fstats, positioned reads, the allocation, positioned writes,
-// truncations, syncs, locks, unlinks and closes), in the order they are made. Retries count as
+// truncations, syncs, locks, unlinks, renames, path statuses and closes), in the order they are made. Retries count as
 // calls of their own.
 struct FaultPlan {
   int failingCall = 0;  // 0: nothing fails
@@ -48,9 +48,12 @@ class FaultyFileCalls final : public FileCalls {
   int sync(int descriptor) override;
   int lock(int descriptor) override;
   int unlink(const char* path) override;
+  int rename(const char* from, const char* to) override;
+  int pathStatus(const char* path, FileStatus& status, bool followLinks) override;
   int close(int descriptor) override;
   // Not counted, as the plan's calls are: they change nothing and never fail a save by themselves.
   bool isFolder(const char* path) override { return host_.isFolder(path); }
+  std::uint64_t user() override { return host_.user(); }
 
  private:
   enum class Fault { none, error, shortWrite };

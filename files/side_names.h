@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarn {
+
+// The longest name of one folder entry that the hosts allow, in bytes of UTF-8 (a name that
+// fits in it fits in Windows' 255 UTF-16 units too).
+inline constexpr std::size_t kLongestName = 255;
+
+// The path of a file that a save keeps beside `path`: its name with `suffix`, when that fits in
+// kLongestName; else the name cut at a character boundary, then "~" and 16 hexadecimal digits of
+// a hash of the whole name, then `suffix`, so that every name the host allows has its own.
+std::string sideName(std::string_view path, std::string_view suffix);
+
+// The folder that holds `path`, for flushing its entries.
+std::string folderOf(std::string_view path);
+
+}  // namespace tarn
