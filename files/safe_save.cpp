@@ -70,8 +70,8 @@ FileError lockAndRecover(Pass& pass, const ReadBound& bound) {
   if (const FileError error = readCurrent(pass, bound); error != FileError::none) {
     return error;
   }
-  if (const FileError error =
-          recoverJournal(pass.calls, pass.path, pass.file, pass.current, kMostFileBytes, pass.found);
+  if (const FileError error = recoverJournal(pass.calls, pass.path, pass.file, pass.current,
+                                             kMostFileBytes, pass.found);
       error != FileError::none || pass.found != JournalOutcome::rolledBack) {
     return error;
   }
@@ -101,7 +101,9 @@ bool holdsExpected(const Pass& pass, const ExpectedContent& expected) {
     return false;
   }
   // Bytes at or beyond the end read as 0, as they did when the caller read them.
-  const auto byteAt = [&](std::size_t at) { return at < pass.current.size() ? pass.current[at] : 0; };
+  const auto byteAt = [&](std::size_t at) {
+    return at < pass.current.size() ? pass.current[at] : 0;
+  };
   return std::all_of(expected.ranges.begin(), expected.ranges.end(), [&](const FileBytes& range) {
     for (std::size_t index = 0; index < range.bytes.size(); ++index) {
       if (byteAt(static_cast<std::size_t>(range.offset) + index) != range.bytes[index]) {
@@ -212,15 +214,17 @@ FileError undo(const Pass& pass, const JournalRecord& record, bool journalled, F
   return cause;
 }
 
-// The new bytes stand once the journal's removal is flushed with its folder.
-FileError commit(const Pass& pass, bool journalled) {
+// The new bytes stand once the journal's removal is flushed with its folder. `journalled` is
+// cleared as soon as the journal is gone.
+FileError commit(const Pass& pass, bool& journalled) {
   if (!journalled) {
     return FileError::none;
   }
-  if (!unlinkFile(pass.calls, pass.journal) || !syncFolder(pass.calls, pass.folder)) {
+  if (!unlinkFile(pass.calls, pass.journal)) {
     return errorFromErrno(errno);
   }
-  return FileError::none;
+  journalled = false;
+  return syncFolder(pass.calls, pass.folder) ? FileError::none : errorFromErrno(errno);
 }
 
 // Everything a save does once its file is open and locked.
@@ -259,11 +263,15 @@ FileError saveIntoOpenFile(Pass& pass, const PlanMaker& makePlan, const SaveGuar
       return error;
     }
   }
+  if (error == FileError::none) {
+    error = commit(pass, journalled);
+  }
   if (error != FileError::none) {
+    // Also when the journal's removal failed: undone now, the file matches what is said.
     return undo(pass, record, journalled, error);
   }
   committed = true;
-  return commit(pass, journalled);
+  return FileError::none;
 }
 
 }  // namespace

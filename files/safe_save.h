@@ -26,8 +26,8 @@ struct ReadBound {
 
 // Builds a save's plan from the file's bytes as the save read them under its lock. `changed`:
 // they are not what the caller expected, and the user chose to save over them anyway.
-using PlanMaker = std::function<FileError(std::span<const std::uint8_t> current, bool changed,
-                                          WritePlan& plan)>;
+using PlanMaker =
+    std::function<FileError(std::span<const std::uint8_t> current, bool changed, WritePlan& plan)>;
 
 // What a save checks and keeps before it writes.
 struct SaveGuards {
@@ -59,8 +59,7 @@ struct SaveReport {
 // On failure the file is as it was, and nothing was written when the failure came before the
 // first write; when the old bytes cannot all be put back, the error is saveUndoneAtNextLoad and
 // the journal stays for the next load. The one exception is a failure once the new bytes are on
-// disk (another file put at the path, a journal that cannot be removed, a failing close),
-// reported while the new bytes stay.
+// disk (another file put at the path, a failing close), reported while the new bytes stay.
 SaveReport applyWritePlan(std::string_view path, const PlanMaker& makePlan,
                           const SaveGuards& guards, FileCalls& calls = hostFileCalls());
 

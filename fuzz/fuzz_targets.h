@@ -32,4 +32,8 @@ std::string fuzzWholeProgram(std::span<const std::uint8_t> input);
 // same bytes twice.
 std::string fuzzContainers(std::span<const std::uint8_t> input);
 
+// The journal's reader on the input as a journal found beside a file: one it takes for
+// committed names no range or length beyond the largest file, and encodes back to its own bytes.
+std::string fuzzJournal(std::span<const std::uint8_t> input);
+
 }  // namespace tarn::fuzz

@@ -4,7 +4,7 @@
 #
 #   bash scripts/fuzz.sh TARGET|all MINUTES [--merge]
 #
-# TARGET is line_entry, key_script, whole_program or containers. The fuzzer starts from fuzz/corpus/TARGET
+# TARGET is line_entry, key_script, whole_program, containers or journal. The fuzzer starts from fuzz/corpus/TARGET
 # and keeps what it finds in build/fuzz/corpus/TARGET; a crash or a broken invariant stops it and
 # leaves the input in build/fuzz/findings/TARGET/. With --merge the inputs that reach new code
 # are added to fuzz/corpus/TARGET afterwards. FUZZ_JOBS sets the number of parallel fuzzing
@@ -12,12 +12,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(line_entry key_script whole_program containers)
-usage="usage: scripts/fuzz.sh line_entry|key_script|whole_program|containers|all MINUTES [--merge]"
+targets=(line_entry key_script whole_program containers journal)
+usage="usage: scripts/fuzz.sh line_entry|key_script|whole_program|containers|journal|all MINUTES [--merge]"
 [[ $# -ge 2 && "$2" =~ ^[0-9]+$ ]] || { echo "$usage" >&2; exit 2; }
 case "$1" in
   all) chosen=("${targets[@]}") ;;
-  line_entry | key_script | whole_program | containers) chosen=("$1") ;;
+  line_entry | key_script | whole_program | containers | journal) chosen=("$1") ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 minutes=$2
@@ -27,7 +27,7 @@ jobs=${FUZZ_JOBS:-$(nproc)}
 
 # The longest input of each target: a few hundred keys keep every run short; a state file of the
 # test cartridge takes up to 21 KiB (Nestopia's).
-declare -A max_len=([line_entry]=400 [key_script]=400 [whole_program]=500 [containers]=32768)
+declare -A max_len=([line_entry]=400 [key_script]=400 [whole_program]=500 [containers]=32768 [journal]=4096)
 
 bash scripts/setup.sh --clang
 cmake --preset fuzz

@@ -3,8 +3,10 @@
 // read back by the editor from a file named on its command line.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -272,6 +274,28 @@ TEST(Set, AFileThatCannotBeLoadedIsRefusedAndNotCreated) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.standardError, "tarn: " + missing + ": File not found\n");
   EXPECT_TRUE(readBytes(missing).empty());
+}
+
+// The first save keeps the file as set found it in NAME.bak, unless --no-backup; a backup that
+// cannot be written stops the save, status 1, with the file as it was.
+TEST(Set, KeepsTheFileInTheBakOrStopsWhenTheBakCannotBeWritten) {
+  SaveStateFile file;
+  const std::string backup = file.path + ".bak";
+  ASSERT_EQ(runExecutable({"set", "--no-backup", file.path, "gold=5"}).status, 0);
+  EXPECT_NE(::access(backup.c_str(), F_OK), 0) << "--no-backup wrote a backup";
+  const std::vector<std::uint8_t> withFive = readBytes(file.path);
+  ASSERT_EQ(runExecutable({"set", file.path, "gold=6"}).status, 0);
+  EXPECT_EQ(readBytes(backup), withFive);
+
+  ASSERT_EQ(::unlink(backup.c_str()), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(backup));  // in the way of any backup
+  const std::vector<std::uint8_t> before = readBytes(file.path);
+  const ExecutableRun run = runExecutable({"set", file.path, "gold=7"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardError,
+            "tarn: " + file.path + ": Backup not written; --no-backup saves without it\n");
+  EXPECT_EQ(readBytes(file.path), before);
+  EXPECT_EQ(runExecutable({"set", "--no-backup", file.path, "gold=7"}).status, 0);
 }
 
 TEST(Set, WithoutAnAssignmentIsBadUsage) {

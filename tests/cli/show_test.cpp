@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "catalogue/item_catalogue.h"
+#include "files/journal.h"
 #include "support/save_state_file.h"
 #include "support/save_state_files.h"
 #include "support/test_files.h"
@@ -157,6 +158,29 @@ TEST(Show, AFileThatCannotBeLoadedIsOneLineAndStatusOne) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.standardError, "tarn: " + folder.path("missing.st1") + ": File not found\n");
   EXPECT_EQ(run.standardOutput, "");
+}
+
+// A save killed after its first write left its journal: show rolls it back, and says so.
+TEST(Show, AnInterruptedSaveIsUndoneAndSaidToBe) {
+  SaveStateFile file(randomBytes(8192, 9));
+  FileStatus status;
+  ASSERT_EQ(hostFileCalls().pathStatus(file.path.c_str(), status, true), 0);
+  JournalRecord record;
+  record.device = status.device;
+  record.inode = status.inode;
+  record.oldLength = record.grownLength = record.newLength = 8192;
+  const Bytes gold(file.original.begin() + 0x1C, file.original.begin() + 0x1F);
+  record.ranges.push_back({0x1C, gold, {0x09, 0x03, 0x00}});
+  record.untouchedChecksum = untouchedChecksum(record, file.original);
+  Bytes killed = file.original;
+  std::copy_n(record.ranges[0].newBytes.begin(), 2, killed.begin() + 0x1C);  // a torn write
+  writeBytes(file.path, killed);
+  writeBytes(file.path + kJournalSuffix, encodeJournal(record));
+
+  const ExecutableRun run = runExecutable({"show", file.path});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.standardError, "tarn: " + file.path + ": Last save was interrupted, undone\n");
+  EXPECT_EQ(readBytes(file.path), file.original);
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ class CrashLoop : public ::testing::TestWithParam<StartingFile> {
     const Bytes now = testing::readBytes(path_);
     EXPECT_TRUE(now == old_ || now == saved_) << context << ": a mixed file";
     if (!(left == old_ || left == saved_)) {
-      EXPECT_TRUE((report.journal == JournalOutcome::rolledBack)) << context << ": a mixed file was not said to be undone";
+      EXPECT_TRUE((report.journal == JournalOutcome::rolledBack))
+          << context << ": a mixed file was not said to be undone";
     }
     if ((report.journal == JournalOutcome::rolledBack)) {
       EXPECT_TRUE(now == old_) << context;
@@ -141,15 +142,21 @@ TEST_P(CrashLoop, AKillOrAPowerCutAtAnyCallLeavesTheOldFileOrTheNewOne) {
       SaveStateModel model;
       FileRecord record = loadAndEdit(model);
       testing::CrashingFileCalls calls(call);
+      bool returned = false;
       try {
         EXPECT_EQ(saveSaveStateFile(model, record, {}, calls), FileError::none);
-        break;  // the save made fewer calls than `call`
+        returned = true;  // the save made fewer calls than `call`
       } catch (const testing::SimulatedCrash&) {
       }
       calls.cut(survival);
       std::ostringstream context;
       context << "survival " << static_cast<int>(survival) << ", stopped at call " << call;
       undone += (expectWholeAfterLoad(context.str()).journal == JournalOutcome::rolledBack);
+      if (returned) {
+        // The power cut came after "File saved!!!": nothing may bring the old file back.
+        EXPECT_TRUE(testing::readBytes(path_) == saved_) << context.str() << ": the save undone";
+        break;
+      }
     }
     EXPECT_GT(call, 20);
     EXPECT_GT(undone, 0) << "no stop came between the writes of the file";
@@ -186,6 +193,32 @@ TEST_P(CrashLoop, ADiskThatFailsFromAnyCallOnLeavesTheOldFileOrTheNewOne) {
     }
     EXPECT_GT(call, 20);
   }
+}
+
+// A save that fails at any call puts the old bytes back and flushes them before its journal
+// goes, so that a power cut right after the failed save leaves the file as the save said.
+TEST_P(CrashLoop, APowerCutAfterAFailedSaveLeavesTheFileAsTheSaveLeftIt) {
+  int call = 1;
+  for (; call < kEnoughCalls; ++call) {
+    SaveStateModel model;
+    FileRecord record = loadAndEdit(model);
+    testing::CrashingFileCalls disk(kEnoughCalls);
+    testing::FaultReport report;
+    testing::FaultyFileCalls calls({call, testing::FaultKind::error, EIO, &report}, disk);
+    const FileError error = saveSaveStateFile(model, record, {}, calls);
+    if (!report.fired) {
+      break;
+    }
+    const Bytes left = testing::readBytes(path_);
+    disk.cut(testing::Survival::flushedOnly);
+    std::ostringstream context;
+    context << "EIO at call " << call << " (" << errorText(error) << ")";
+    expectWholeAfterLoad(context.str());
+    if (left == old_ || left == saved_) {
+      EXPECT_TRUE(testing::readBytes(path_) == left) << context.str();
+    }
+  }
+  EXPECT_GT(call, 20);
 }
 
 TEST_P(CrashLoop, AnAllocationThatFailsAnywhereInTheSaveIsOutOfMemory) {

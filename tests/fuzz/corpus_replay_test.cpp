@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                          ::testing::Values(FuzzTarget{"line_entry", fuzzLineEntry},
                                            FuzzTarget{"key_script", fuzzKeyScript},
                                            FuzzTarget{"whole_program", fuzzWholeProgram},
-                                           FuzzTarget{"containers", fuzzContainers}),
+                                           FuzzTarget{"containers", fuzzContainers},
+                                           FuzzTarget{"journal", fuzzJournal}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -67,6 +67,37 @@ TEST(ChangedOnDisk, TheSaveAsksAndNKeepsTheOtherProgramsBytes) {
   }
 }
 
+// "y" writes the fields the user changed over the file as the other program left it: a field
+// the user never touched keeps the other program's value, and NAME.bak holds its version.
+TEST(ChangedOnDisk, SavingAnywayKeepsTheOtherProgramsFieldsAndBacksUpItsVersion) {
+  SaveStateFile file;
+  const std::size_t slot = layout::kInventoryOffset + 4;  // inventory slot 5, never edited
+  std::vector<std::uint8_t> theirs;
+  auto rewrite = [&] {
+    theirs = readBytes(file.path);
+    theirs[slot] = static_cast<std::uint8_t>(theirs[slot] ^ 0x3F);
+    theirs[0x1C] = 0x42;  // the gold too, which the user did edit
+    writeBytes(file.path, theirs);
+  };
+  const ProgramRun run = runEditorWithSteps({{nullptr, file.load() + kEditGold}, {rewrite, "3y"}});
+  EXPECT_EQ(run.row(13), "            File saved!!!");
+  std::vector<std::uint8_t> expected = theirs;
+  expected[0x1C] = 0x09;  // 777 gold, the user's
+  expected[0x1D] = 0x03;
+  expected[0x1E] = 0x00;
+  for (int member = 1; member <= layout::kPartySize; ++member) {  // every save writes the mirror
+    const std::size_t block = layout::characterBlock(member);
+    std::copy_n(expected.begin() + block + layout::kStatsOffset, layout::kStatCount,
+                expected.begin() + block + layout::kStatsMirrorOffset);
+  }
+  const std::vector<std::uint8_t> now = readBytes(file.path);
+  ASSERT_GE(now.size(), expected.size());
+  EXPECT_EQ(now[slot], theirs[slot]) << "the other program's item";
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), now.begin()))
+      << "only the user's field changed over the other program's version";
+  EXPECT_TRUE(readBytes(file.path + ".bak") == theirs) << "the backup is the other version";
+}
+
 TEST(ChangedOnDisk, AFileThatIsGoneCountsAsChanged) {
   SaveStateFile file;
   const ProgramRun run = runEditorWithSteps(

@@ -1,0 +1,263 @@
+// What the next load does with a journal found beside a file: it rolls back only a journal of
+// this file's killed save, which this user wrote and nobody else can have changed, while the
+// file still holds the old or the new bytes of that save; every other journal is kept aside
+// unused and the file left as it is.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <set>
+
+#include "files/journal.h"
+#include "files/safe_save.h"
+#include "files/side_names.h"
+#include "support/test_files.h"
+
+namespace tarn {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The host's calls, except that journals opened through it seem to be another user's.
+class JournalsOfAnotherUser final : public FileCalls {
+ public:
+  int open(const char* path, int flags, mode_t mode) override {
+    const int descriptor = host_.open(path, flags, mode);
+    if (descriptor >= 0 && std::string_view(path).ends_with(kJournalSuffix)) {
+      journals_.insert(descriptor);
+    }
+    return descriptor;
+  }
+  int status(int descriptor, FileStatus& status) override {
+    const int result = host_.status(descriptor, status);
+    if (journals_.count(descriptor) != 0) {
+      status.owner = host_.user() + 1;
+    }
+    return result;
+  }
+  int close(int descriptor) override {
+    journals_.erase(descriptor);
+    return host_.close(descriptor);
+  }
+  ssize_t pread(int d, void* b, std::size_t c, off_t o) override { return host_.pread(d, b, c, o); }
+  ssize_t pwrite(int d, const void* b, std::size_t c, off_t o) override {
+    return host_.pwrite(d, b, c, o);
+  }
+  int allocate(int d, off_t l) override { return host_.allocate(d, l); }
+  int truncate(int d, off_t l) override { return host_.truncate(d, l); }
+  int sync(int d) override { return host_.sync(d); }
+  int lock(int d) override { return host_.lock(d); }
+  int unlink(const char* p) override { return host_.unlink(p); }
+  int rename(const char* f, const char* t) override { return host_.rename(f, t); }
+  int pathStatus(const char* p, FileStatus& s, bool f) override {
+    return host_.pathStatus(p, s, f);
+  }
+  std::uint64_t user() override { return host_.user(); }
+  bool isFolder(const char* p) override { return host_.isFolder(p); }
+
+ private:
+  FileCalls& host_ = hostFileCalls();
+  std::set<int> journals_;
+};
+
+// A file, the save that was killed in it (its first range written, its second not yet), and
+// that save's journal.
+struct Scene {
+  testing::TemporaryFolder folder;
+  std::string path = folder.path("game.st1");
+  std::string journal = sideName(path, kJournalSuffix);
+  std::string kept = sideName(path, kKeptJournalSuffix);
+  Bytes old = testing::randomBytes(8192, 71);
+  Bytes mixed;
+  JournalRecord record;
+
+  Scene() {
+    mixed = old;
+    record.oldLength = record.grownLength = record.newLength = 8192;
+    for (const auto& [offset, length] : {std::pair{0x1C, 8}, std::pair{0x100, 16}}) {
+      const auto first = old.begin() + offset;
+      Bytes fresh(first, first + length);
+      for (std::uint8_t& byte : fresh) {
+        byte ^= 0x5A;
+      }
+      record.ranges.push_back({offset, {first, first + length}, fresh});
+    }
+    std::copy(record.ranges[0].newBytes.begin(), record.ranges[0].newBytes.end(),
+              mixed.begin() + 0x1C);
+    testing::writeBytes(path, mixed);
+    identify(path);
+    record.untouchedChecksum = untouchedChecksum(record, old);
+  }
+  void identify(const std::string& file) {
+    FileStatus status;
+    hostFileCalls().pathStatus(file.c_str(), status, true);
+    record.device = status.device;
+    record.inode = status.inode;
+  }
+  void placeJournal(const Bytes& bytes, const std::string& at) const {
+    testing::writeBytes(at, bytes);
+    ::chmod(at.c_str(), 0600);
+  }
+  void placeJournal() const { placeJournal(encodeJournal(record), journal); }
+  void changeByte(std::size_t at, std::uint8_t value) {
+    mixed[at] = value;
+    testing::writeBytes(path, mixed);  // in place: the same inode
+  }
+};
+
+struct RecoveryCase {
+  const char* what;
+  std::function<void(Scene&)> setUp;
+  JournalOutcome outcome;
+  bool anotherUsersJournals = false;
+};
+
+std::ostream& operator<<(std::ostream& out, const RecoveryCase& c) { return out << c.what; }
+
+class JournalRecovery : public ::testing::TestWithParam<RecoveryCase> {};
+
+TEST_P(JournalRecovery, OnlyThisFilesOwnJournalIsRolledBack) {
+  Scene scene;
+  GetParam().setUp(scene);
+  const Bytes before = testing::readBytes(scene.path);
+  JournalsOfAnotherUser otherUser;
+  FileCalls& calls = GetParam().anotherUsersJournals ? otherUser : hostFileCalls();
+
+  LoadedBytes loaded;
+  ASSERT_EQ(readWholeFile(scene.path, loaded, {}, calls), FileError::none);
+  EXPECT_EQ(loaded.journal, GetParam().outcome);
+  const Bytes after = testing::readBytes(scene.path);
+  EXPECT_TRUE(loaded.bytes == after);
+  if (GetParam().outcome == JournalOutcome::rolledBack) {
+    EXPECT_TRUE(after == scene.old);
+  } else {
+    EXPECT_TRUE(after == before) << "the file was changed";
+  }
+  struct stat left {};
+  EXPECT_NE(::lstat(scene.journal.c_str(), &left), 0) << "the journal is still in the way";
+  EXPECT_EQ(::lstat(scene.kept.c_str(), &left) == 0,
+            GetParam().outcome == JournalOutcome::keptAside);
+  // The next load finds nothing more to do.
+  LoadedBytes again;
+  ASSERT_EQ(readWholeFile(scene.path, again, {}, calls), FileError::none);
+  EXPECT_EQ(again.journal, JournalOutcome::none);
+  EXPECT_TRUE(testing::readBytes(scene.path) == after);
+}
+
+const RecoveryCase kRecoveryCases[] = {
+    {"the journal of a killed save", [](Scene& s) { s.placeJournal(); },
+     JournalOutcome::rolledBack},
+    {"a killed save whose new bytes were all written",
+     [](Scene& s) {
+       s.changeByte(0x100, s.record.ranges[1].newBytes[0]);
+       s.placeJournal();
+     },
+     JournalOutcome::rolledBack},
+    {"the same after the emulator rewrote the file in place",
+     [](Scene& s) {
+       s.placeJournal();
+       s.changeByte(5000, static_cast<std::uint8_t>(s.mixed[5000] ^ 1));
+     },
+     JournalOutcome::keptAside},
+    {"the same after the emulator rewrote a journalled byte",
+     [](Scene& s) {
+       s.placeJournal();
+       s.changeByte(0x101, static_cast<std::uint8_t>(s.old[0x101] ^ 0xFF));
+     },
+     JournalOutcome::keptAside},
+    {"the same after the emulator replaced the file by rename",
+     [](Scene& s) {
+       s.placeJournal();
+       const std::string fresh = s.folder.path("fresh");
+       testing::writeBytes(fresh, s.mixed);
+       std::rename(fresh.c_str(), s.path.c_str());
+     },
+     JournalOutcome::keptAside},
+    {"the journal of another file",
+     [](Scene& s) {
+       const std::string other = s.folder.path("other.st1");
+       testing::writeBytes(other, s.mixed);
+       s.identify(other);
+       s.placeJournal();
+     },
+     JournalOutcome::keptAside},
+    {"a journal owned by another user", [](Scene& s) { s.placeJournal(); },
+     JournalOutcome::keptAside, /*anotherUsersJournals=*/true},
+    {"a journal that others may write",
+     [](Scene& s) {
+       s.placeJournal();
+       ::chmod(s.journal.c_str(), 0666);
+     },
+     JournalOutcome::keptAside},
+    {"a symbolic link to a journal of this file",
+     [](Scene& s) {
+       const std::string real = s.folder.path("elsewhere");
+       s.placeJournal(encodeJournal(s.record), real);
+       ::symlink(real.c_str(), s.journal.c_str());
+     },
+     JournalOutcome::keptAside},
+    {"a dangling symbolic link",
+     [](Scene& s) { ::symlink(s.folder.path("nowhere").c_str(), s.journal.c_str()); },
+     JournalOutcome::keptAside},
+    {"an old length of 10 GiB",
+     [](Scene& s) {
+       s.record.oldLength = off_t{10} << 30;
+       s.placeJournal();
+     },
+     JournalOutcome::keptAside},
+    {"an offset near 2^63",
+     [](Scene& s) {
+       s.record.ranges[1].offset = std::numeric_limits<off_t>::max() - 64;
+       s.placeJournal();
+     },
+     JournalOutcome::keptAside},
+    {"a journal whose checksum does not match",
+     [](Scene& s) {
+       Bytes bytes = encodeJournal(s.record);
+       bytes[bytes.size() - 20] ^= 1;
+       s.placeJournal(bytes, s.journal);
+     },
+     JournalOutcome::keptAside},
+    {"an unfinished journal, which never let its save write",
+     [](Scene& s) {
+       Bytes bytes = encodeJournal(s.record);
+       bytes.resize(bytes.size() - 8);
+       s.placeJournal(bytes, s.journal);
+     },
+     JournalOutcome::none},
+};
+
+INSTANTIATE_TEST_SUITE_P(Journals, JournalRecovery, ::testing::ValuesIn(kRecoveryCases));
+
+// Another run that holds the file's lock is in the middle of its save: its journal is its own.
+TEST(JournalRecovery, ALoadNeverRollsBackUnderAnotherRunsLock) {
+  Scene scene;
+  scene.placeJournal();
+  FileCalls& calls = hostFileCalls();
+  const int holder = calls.open(scene.path.c_str(), O_RDWR, 0);
+  ASSERT_EQ(calls.lock(holder), 0);
+  LoadedBytes loaded;
+  EXPECT_EQ(readWholeFile(scene.path, loaded), FileError::permissionDenied);
+  calls.close(holder);
+  EXPECT_TRUE(testing::readBytes(scene.path) == scene.mixed);
+  EXPECT_TRUE(testing::readBytes(scene.journal) == encodeJournal(scene.record));
+}
+
+TEST(JournalRecovery, ALinkIsNeverFollowedNorItsTargetCreated) {
+  Scene scene;
+  const std::string target = scene.folder.path("chosen-by-another");
+  ::symlink(target.c_str(), scene.journal.c_str());
+  LoadedBytes loaded;
+  ASSERT_EQ(readWholeFile(scene.path, loaded), FileError::none);
+  EXPECT_NE(::access(target.c_str(), F_OK), 0);
+  struct stat kept {};
+  ASSERT_EQ(::lstat(scene.kept.c_str(), &kept), 0);
+  EXPECT_TRUE(S_ISLNK(kept.st_mode));  // the link itself moved aside, as it was
+}
+
+}  // namespace
+}  // namespace tarn
