@@ -39,6 +39,9 @@ struct FileStatus {
 // O_NOFOLLOW).
 class FileCalls {
  public:
+  FileCalls() = default;
+  FileCalls(const FileCalls&) = delete;
+  FileCalls& operator=(const FileCalls&) = delete;
   virtual ~FileCalls() = default;
   // Opens without waiting (a FIFO or a device must not block it), following symbolic links, and
   // so that an emulator can keep the file open at the same time.

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "files/safe_save.h"
+#include "support/forwarding_file_calls.h"
 #include "support/test_files.h"
 
 namespace tarn {
@@ -13,37 +14,21 @@ namespace {
 volatile std::sig_atomic_t handled = 0;
 
 // The host's calls, raising a signal at the first write into the file.
-class SignalAtFirstWrite final : public FileCalls {
+class SignalAtFirstWrite final : public testing::ForwardingFileCalls {
  public:
   explicit SignalAtFirstWrite(int signal) : signal_(signal) {}
-  ssize_t pwrite(int d, const void* b, std::size_t c, off_t o) override {
+  ssize_t pwrite(int descriptor, const void* bytes, std::size_t count, off_t offset) override {
     if (!raised_) {
       raised_ = true;
       std::raise(signal_);
       handledDuringSave = handled;
     }
-    return host_.pwrite(d, b, c, o);
+    return host_.pwrite(descriptor, bytes, count, offset);
   }
-  int open(const char* p, int f, mode_t m) override { return host_.open(p, f, m); }
-  int status(int d, FileStatus& s) override { return host_.status(d, s); }
-  ssize_t pread(int d, void* b, std::size_t c, off_t o) override { return host_.pread(d, b, c, o); }
-  int allocate(int d, off_t l) override { return host_.allocate(d, l); }
-  int truncate(int d, off_t l) override { return host_.truncate(d, l); }
-  int sync(int d) override { return host_.sync(d); }
-  int lock(int d) override { return host_.lock(d); }
-  int unlink(const char* p) override { return host_.unlink(p); }
-  int rename(const char* f, const char* t) override { return host_.rename(f, t); }
-  int pathStatus(const char* p, FileStatus& s, bool f) override {
-    return host_.pathStatus(p, s, f);
-  }
-  std::uint64_t user() override { return host_.user(); }
-  int close(int d) override { return host_.close(d); }
-  bool isFolder(const char* p) override { return host_.isFolder(p); }
 
   int handledDuringSave = -1;
 
  private:
-  FileCalls& host_ = hostFileCalls();
   int signal_;
   bool raised_ = false;
 };

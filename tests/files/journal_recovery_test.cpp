@@ -15,6 +15,7 @@
 #include "files/journal.h"
 #include "files/safe_save.h"
 #include "files/side_names.h"
+#include "support/forwarding_file_calls.h"
 #include "support/test_files.h"
 
 namespace tarn {
@@ -23,7 +24,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // The host's calls, except that journals opened through it seem to be another user's.
-class JournalsOfAnotherUser final : public FileCalls {
+class JournalsOfAnotherUser final : public testing::ForwardingFileCalls {
  public:
   int open(const char* path, int flags, mode_t mode) override {
     const int descriptor = host_.open(path, flags, mode);
@@ -43,24 +44,8 @@ class JournalsOfAnotherUser final : public FileCalls {
     journals_.erase(descriptor);
     return host_.close(descriptor);
   }
-  ssize_t pread(int d, void* b, std::size_t c, off_t o) override { return host_.pread(d, b, c, o); }
-  ssize_t pwrite(int d, const void* b, std::size_t c, off_t o) override {
-    return host_.pwrite(d, b, c, o);
-  }
-  int allocate(int d, off_t l) override { return host_.allocate(d, l); }
-  int truncate(int d, off_t l) override { return host_.truncate(d, l); }
-  int sync(int d) override { return host_.sync(d); }
-  int lock(int d) override { return host_.lock(d); }
-  int unlink(const char* p) override { return host_.unlink(p); }
-  int rename(const char* f, const char* t) override { return host_.rename(f, t); }
-  int pathStatus(const char* p, FileStatus& s, bool f) override {
-    return host_.pathStatus(p, s, f);
-  }
-  std::uint64_t user() override { return host_.user(); }
-  bool isFolder(const char* p) override { return host_.isFolder(p); }
 
  private:
-  FileCalls& host_ = hostFileCalls();
   std::set<int> journals_;
 };
 

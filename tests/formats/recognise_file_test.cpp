@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/load_save_state.h"
+#include "support/forwarding_file_calls.h"
 #include "support/test_files.h"
 #include "text/little_endian.h"
 
@@ -94,34 +95,15 @@ TEST(Recognition, EveryContainerOutbidsRawWorkRam) {
 }
 
 // The host's calls, counting the bytes that positioned reads return.
-class CountingFileCalls final : public FileCalls {
+class CountingFileCalls final : public testing::ForwardingFileCalls {
  public:
   std::uint64_t bytesRead = 0;
 
-  int open(const char* path, int flags, mode_t mode) override {
-    return host_.open(path, flags, mode);
-  }
-  int status(int descriptor, FileStatus& status) override {
-    return host_.status(descriptor, status);
-  }
   ssize_t pread(int descriptor, void* bytes, std::size_t count, off_t offset) override {
     const ssize_t done = host_.pread(descriptor, bytes, count, offset);
     bytesRead += done > 0 ? static_cast<std::uint64_t>(done) : 0;
     return done;
   }
-  ssize_t pwrite(int descriptor, const void* bytes, std::size_t count, off_t offset) override {
-    return host_.pwrite(descriptor, bytes, count, offset);
-  }
-  int allocate(int descriptor, off_t length) override { return host_.allocate(descriptor, length); }
-  int truncate(int descriptor, off_t length) override { return host_.truncate(descriptor, length); }
-  int sync(int descriptor) override { return host_.sync(descriptor); }
-  int lock(int descriptor) override { return host_.lock(descriptor); }
-  int unlink(const char* path) override { return host_.unlink(path); }
-  int close(int descriptor) override { return host_.close(descriptor); }
-  bool isFolder(const char* path) override { return host_.isFolder(path); }
-
- private:
-  FileCalls& host_ = hostFileCalls();
 };
 
 // A file one byte longer than its kind may be is refused having read no more than the head; one
