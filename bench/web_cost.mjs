@@ -11,17 +11,14 @@
 // node bench/web_cost.mjs --page build/web/page --native build/bench/tarn
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import zlib from 'node:zlib';
 
+import { launchChromium } from '../tests/web/chromium.mjs';
 import { parseKeyScript, pressKeys } from '../tests/web/key_script.mjs';
 import { servePage } from '../tests/web/serve.mjs';
-
-// The pinned puppeteer-core of the page's checks (scripts/web_test.sh installs it).
-const puppeteer = createRequire(new URL('../tests/web/package.json', import.meta.url))('puppeteer-core');
 
 const { values: options } = parseArgs({ options: {
   page: { type: 'string', default: 'build/web/page' },
@@ -74,14 +71,7 @@ async function main() {
   const server = await servePage(pageFolder);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tarn-cost-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) {
-    args.push('--no-sandbox');
-  }
-  const browser = await puppeteer.launch({ executablePath: process.env.TARN_CHROMIUM || 'chromium',
-                                           headless: true, userDataDir: profile, args,
-                                           protocolTimeout: WAIT_MS });
+  const browser = await launchChromium(profile, WAIT_MS);
   const fresh = async () => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();

@@ -14,8 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import puppeteer from 'puppeteer-core';
-
+import { launchChromium } from './chromium.mjs';
 import { parseKeyScript, pressKeys } from './key_script.mjs';
 import { decodePng } from './png.mjs';
 import { servePage } from './serve.mjs';
@@ -58,32 +57,6 @@ function nativeRun(keys, folder, fileArgument) {
   const picture = decodePng(fs.readFileSync(path.join(out, 'shot.png')));
   fs.rmSync(out, { recursive: true });
   return { status: run.status, picture };
-}
-
-function findChromium() {
-  if (process.env.TARN_CHROMIUM) {
-    return process.env.TARN_CHROMIUM;
-  }
-  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(folder, name);
-      if (fs.existsSync(candidate)) {
-        return candidate;
-      }
-    }
-  }
-  throw new Error('no chromium on PATH; set TARN_CHROMIUM');
-}
-
-async function launch(profile) {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  // Chromium's sandbox refuses root; users are not root, and keep it.
-  if (process.getuid?.() === 0) {
-    args.push('--no-sandbox');
-  }
-  return puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile,
-                            args, protocolTimeout: WAIT_MS });
 }
 
 // A page of its own (its own private file system and downloads), the program started and
@@ -204,7 +177,7 @@ async function main() {
   const server = await servePage(pageFolder);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = temporaryFolder();
-  const browser = await launch(profile);
+  const browser = await launchChromium(profile, WAIT_MS);
   try {
     const demo = demoFolder();
     for (const screen of mainScreens) {
