@@ -73,15 +73,12 @@ class WebBackend : public Backend {
     tarnPagePresent(rgba_.data(), picture_.width, picture_.height, changed.first, changed.last);
   }
 
-  // The first poll after one that delivered keys never waits, so that what the last key drew
-  // (a marker, a picker) is shown before the page waits for the next one.
+  // The wait returns to the browser, which meanwhile shows what was presented.
   void collectKeys(std::deque<KeyPress>& buffer, bool mayWait) override {
-    int taken = take(buffer);
-    if (taken == 0 && mayWait && !deliveredLastTime_) {
+    if (take(buffer) == 0 && mayWait) {
       tarnPageWait();
-      taken = take(buffer);
+      take(buffer);
     }
-    deliveredLastTime_ = taken > 0;
   }
 
   void beep() override { tarnPageBeep(); }
@@ -118,7 +115,6 @@ class WebBackend : public Backend {
   RgbImage picture_;  // the last frame presented, at its native size
   RgbImage next_;     // the frame before it, into which the next one is rendered and compared
   std::vector<std::uint8_t> rgba_;
-  bool deliveredLastTime_ = false;
 };
 
 }  // namespace
