@@ -25,7 +25,8 @@ double medianMs(int rounds, const std::function<void(int)>& run) {
     const auto start = std::chrono::steady_clock::now();
     run(round);
     times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
     }
   });
   std::printf("live read (status, the fields' 752 bytes, the mapping check)  %.2f ms\n", liveRead);
-  std::printf("live read of the whole 8 KiB work RAM (one READ_CORE_RAM)      %.2f ms\n", wholeRead);
+  std::printf("live read of the whole 8 KiB work RAM (one READ_CORE_RAM)      %.2f ms\n",
+              wholeRead);
   std::printf("live save of 2 fields (fresh read, writes, read back)          %.2f ms\n", liveSave);
   std::printf("file load of %s  %.2f ms\n", state.c_str(), fileLoad);
   std::printf("file save of 2 fields into it (journal, flush)  %.2f ms\n", fileSave);

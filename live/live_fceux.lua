@@ -1,7 +1,9 @@
 -- tarn's link into FCEUX, for `tarn --live fceux`: load it with
 --   fceux --loadlua /usr/share/tarn/live_fceux.lua GAME.nes
 -- Once a frame it answers tarn's requests on UDP 127.0.0.1:55356 (TARN_FCEUX_PORT changes the
--- port), with Debian's lua-socket:
+-- port) with Debian's lua-socket; without it (or with TARN_FCEUX_LINK=files) through files in
+-- the user's runtime folder ($XDG_RUNTIME_DIR, else $HOME): tarn-fceux-PORT.request, answered in
+-- tarn-fceux-PORT.reply, while tarn-fceux-PORT.ready says that the script runs. Requests:
 --   S              -> S nes
 --   R ADDR COUNT   -> R ADDR BYTE...      (ADDR and BYTE in hexadecimal, COUNT in decimal)
 --   W ADDR BYTE... -> W ADDR COUNT OK
@@ -59,26 +61,71 @@ local function answer(request)
   return nil
 end
 
-local loaded, socket = pcall(require, "socket")
-if not loaded then
-  print("tarn: live_fceux.lua needs Debian's lua-socket (apt install lua-socket)")
-  return
-end
 local port = tonumber(os.getenv("TARN_FCEUX_PORT") or "55356")
-local udp = assert(socket.udp())
-assert(udp:setsockname("127.0.0.1", port))
-udp:settimeout(0)
-print("tarn: answering on 127.0.0.1:" .. port)
 
-while true do
-  repeat
-    local request, host, from = udp:receivefrom()
-    if request then
-      local reply = answer(request:gsub("\n$", ""))
-      if reply then
-        udp:sendto(reply, host, from)
+-- One request and its reply, without the line end a sender may add.
+local function reply(request)
+  return answer((request:gsub("\n$", "")))
+end
+
+local function base()
+  local folder = os.getenv("XDG_RUNTIME_DIR") or os.getenv("HOME") or "."
+  return folder .. "/tarn-fceux-" .. port
+end
+
+local function serveUdp(socket)
+  os.remove(base() .. ".ready") -- left by a script that was killed: tarn would look there
+  local udp = assert(socket.udp())
+  assert(udp:setsockname("127.0.0.1", port))
+  udp:settimeout(0)
+  print("tarn: answering on 127.0.0.1:" .. port)
+  while true do
+    repeat
+      local request, host, from = udp:receivefrom()
+      if request then
+        local text = reply(request)
+        if text then
+          udp:sendto(text, host, from)
+        end
+      end
+    until not request
+    emu.frameadvance()
+  end
+end
+
+-- Writes a whole file under another name, then renames it into place.
+local function put(path, text)
+  local file = assert(io.open(path .. ".new", "wb"))
+  file:write(text)
+  file:close()
+  assert(os.rename(path .. ".new", path))
+end
+
+local function serveFiles()
+  local base = base()
+  put(base .. ".ready", "")
+  emu.registerexit(function()
+    os.remove(base .. ".ready")
+  end)
+  print("tarn: answering through " .. base .. ".request")
+  while true do
+    local file = io.open(base .. ".request", "rb")
+    if file then
+      local request = file:read("*a")
+      file:close()
+      os.remove(base .. ".request")
+      local text = reply(request)
+      if text then
+        put(base .. ".reply", text)
       end
     end
-  until not request
-  emu.frameadvance()
+    emu.frameadvance()
+  end
+end
+
+local loaded, socket = pcall(require, "socket")
+if loaded and os.getenv("TARN_FCEUX_LINK") ~= "files" then
+  serveUdp(socket)
+else
+  serveFiles()
 end

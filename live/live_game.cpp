@@ -17,6 +17,10 @@ using layout::kFileExtent;
 
 // What went wrong in one exchange with the emulator, as the line the user reads.
 std::string noAnswer(const LiveGame& game) {
+  if (game.files) {
+    return "No emulator answers through " + game.files->base() +
+           ".request: is FCEUX running tarn's live_fceux.lua?";
+  }
   const std::string where = game.target.host + ":" + std::to_string(game.target.port);
   return game.target.emulator == EmulatorKind::retroarch
              ? "No emulator answers on " + where + ": is network_cmd_enable on?"
@@ -28,13 +32,43 @@ std::string strangeAnswer(const LiveGame& game) {
          std::string(emulatorName(game.target.emulator)) + " does";
 }
 
+// Sends one command, first throwing away any reply that was not read.
+bool send(LiveGame& game, const std::string& command) {
+  if (game.files) {
+    game.files->discardPending();
+    return game.files->send(command);
+  }
+  game.link.discardPending();
+  return game.link.send(command);
+}
+
 // Sends one command and waits for its reply; nothing when none came.
 std::optional<std::string> ask(LiveGame& game, const std::string& command) {
-  game.link.discardPending();
-  if (!game.link.send(command)) {
+  if (!send(game, command)) {
     return std::nullopt;
   }
-  return game.link.receive(game.replyTimeoutMs);
+  return game.files ? game.files->receive(game.replyTimeoutMs)
+                    : game.link.receive(game.replyTimeoutMs);
+}
+
+bool isLoopback(const std::string& host) {
+  return host == "127.0.0.1" || host == "localhost" || host == "::1";
+}
+
+// The files for FCEUX's script when it keeps them ready on this machine, else a UDP socket.
+std::string openLink(LiveGame& game) {
+  if (game.target.emulator == EmulatorKind::fceux && isLoopback(game.target.host)) {
+    const std::string base = FileExchange::baseFor(game.target.port);
+    if (FileExchange::scriptIsReady(base)) {
+      game.files.emplace(base);
+      return {};
+    }
+  }
+  if (const std::string error = game.link.open(game.target.host, game.target.port);
+      !error.empty()) {
+    return describeTarget(game.target) + ": " + error;
+  }
+  return {};
 }
 
 // The emulator runs an NES game.
@@ -82,10 +116,9 @@ std::string readImage(LiveGame& game, SaveStateImage& image) {
 // Opens the link if need be, asks what runs, reads the image and proves it: the steps of a load
 // and of a save's fresh read.
 std::string readProvenImage(LiveGame& game, SaveStateImage& image) {
-  if (!game.link.isOpen()) {
-    if (const std::string error = game.link.open(game.target.host, game.target.port);
-        !error.empty()) {
-      return describeTarget(game.target) + ": " + error;
+  if (!game.link.isOpen() && !game.files) {
+    if (std::string error = openLink(game); !error.empty()) {
+      return error;
     }
   }
   if (std::string error = checkStatus(game); !error.empty()) {
@@ -119,8 +152,7 @@ std::string writeDifferences(LiveGame& game, const SaveStateImage& fresh,
     const std::span<const std::uint8_t> bytes(wanted.data() + at, end - at);
     const std::string command = writeCommand(emulator, at, bytes);
     if (!writeIsAnswered(emulator)) {
-      game.link.discardPending();
-      if (!game.link.send(command)) {
+      if (!send(game, command)) {
         return noAnswer(game);
       }
     } else {

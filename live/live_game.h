@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "live/file_exchange.h"
 #include "live/live_target.h"
 #include "live/udp_link.h"
 #include "model/file_record.h"
@@ -10,16 +12,18 @@
 
 namespace tarn {
 
-// The running game in an emulator, as the editor's file: the link to the emulator, and whether
-// its addresses have been shown to hold this game's work RAM.
+// The running game in an emulator, as the editor's file, and the link to the emulator: UDP, or
+// for FCEUX's script without lua-socket the files of FileExchange.
 struct LiveGame {
   explicit LiveGame(const LiveTarget& where) : target(where) {}
   LiveTarget target;
   UdpLink link;
+  std::optional<FileExchange> files;
   int replyTimeoutMs = 1000;  // RetroArch and the Lua script answer within a frame or two
 };
 
-// The load: opens the link to the emulator the first time, asks the emulator what it runs, reads
+// The load: opens the link to the emulator the first time (for FCEUX on this machine the files,
+// when the script keeps them ready), asks the emulator what it runs, reads
 // the work RAM's fields and proves that they are this game's (see workRamRefusal), then sets
 // `model` from them (path: the target as describeTarget says, container: "live") and `record` to
 // what was read. On failure returns one line naming the target and the reason, and leaves `model`

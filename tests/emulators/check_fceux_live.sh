@@ -6,12 +6,14 @@
 # write nothing and leave FCEUX running.
 #
 # check_fceux_live.sh --tarn TARN --lua LIVE_FCEUX_LUA --rom LIVE_ROM --pattern-rom ROM
-#                     --command UDP_COMMAND [--keep DIR]
+#                     --command UDP_COMMAND [--link udp|files] [--keep DIR]
+#
+# --link files has the script answer through its command files, as it does without lua-socket.
 #
 # Exit status: 0 every check held, 1 a check failed, 2 bad usage or an FCEUX that misbehaved.
 set -euo pipefail
 
-tarn="" lua="" rom="" pattern_rom="" command="" keep=""
+tarn="" lua="" rom="" pattern_rom="" command="" keep="" fceux_link=udp
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --tarn) tarn="$2"; shift 2 ;;
@@ -19,6 +21,7 @@ while [[ $# -gt 0 ]]; do
     --rom) rom="$2"; shift 2 ;;
     --pattern-rom) pattern_rom="$2"; shift 2 ;;
     --command) command="$2"; shift 2 ;;
+    --link) fceux_link="$2"; shift 2 ;;
     --keep) keep="$2"; shift 2 ;;
     *) echo "check_fceux_live: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -60,8 +63,14 @@ refused() {  # EXPECTED_LINE TARN_ARGUMENTS...
 }
 before=$(peek 0 752)
 # RetroArch's commands, which the script does not know: no answer, nothing written.
-refused "tarn: No emulator answers on 127.0.0.1:$port: is network_cmd_enable on?" \
-  set --live "retroarch:$port" gold=5
+if [[ $fceux_link == udp ]]; then
+  refused "tarn: No emulator answers on 127.0.0.1:$port: is network_cmd_enable on?" \
+    set --live "retroarch:$port" gold=5
+else
+  # A script on another port: none keeps its files ready there.
+  refused "tarn: No emulator answers on 127.0.0.1:$((port + 1)): is FCEUX running tarn's live_fceux.lua?" \
+    set --live "fceux:$((port + 1))" gold=5
+fi
 [[ "$(peek 0 752)" == "$before" ]] || fail "a refused command changed the work RAM"
 say "nothing answers: one line, nothing written, FCEUX still running"
 fceux_stop

@@ -105,6 +105,34 @@ ra_quit() {
   retroarch_pid=""
 }
 
+# The Lua script's link: udp (lua-socket), or files (TARN_FCEUX_LINK=files, in a runtime folder of
+# the run's own).
+fceux_link=${fceux_link:-udp}
+if [[ $fceux_link == files ]]; then
+  export TARN_FCEUX_LINK=files XDG_RUNTIME_DIR="$work/run"
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+fi
+
+# One request to the Lua script and its reply, through its link; status 1 when none comes in 1 s.
+script_ask() {  # REQUEST
+  if [[ $fceux_link == udp ]]; then
+    "$command" "$port" "$1"
+    return
+  fi
+  local base="$XDG_RUNTIME_DIR/tarn-fceux-$port"
+  rm -f "$base.reply"
+  printf '%s' "$1" >"$base.request.new" && mv "$base.request.new" "$base.request"
+  for _ in $(seq 100); do
+    if [[ -f "$base.reply" ]]; then
+      cat "$base.reply" && echo && rm -f "$base.reply"
+      return 0
+    fi
+    sleep 0.01
+  done
+  rm -f "$base.request"
+  return 1
+}
+
 # FCEUX with ROM and tarn's Lua script LUA, once the script answers.
 fceux_start() {  # LUA ROM
   command -v fceux >/dev/null || broken "no fceux"
@@ -112,7 +140,7 @@ fceux_start() {  # LUA ROM
   fceux_pid=$!
   local deadline=$((SECONDS + 60))
   while ((SECONDS < deadline)); do
-    [[ "$("$command" "$port" S 2>/dev/null)" == "S nes" ]] && return 0
+    [[ "$(script_ask S 2>/dev/null)" == "S nes" ]] && return 0
     kill -0 "$fceux_pid" 2>/dev/null || broken "fceux died at start ($(tail -n3 "$work/fceux.log"))"
     sleep 0.1
   done
@@ -121,7 +149,7 @@ fceux_start() {  # LUA ROM
 
 fceux_alive() {
   kill -0 "$fceux_pid" 2>/dev/null || fail "FCEUX is gone ($(tail -n3 "$work/fceux.log"))"
-  [[ "$("$command" "$port" S)" == "S nes" ]] || fail "the Lua script no longer answers"
+  [[ "$(script_ask S)" == "S nes" ]] || fail "the Lua script no longer answers"
 }
 
 # FCEUX does not end on SIGTERM while a Lua script runs: 5 s, then SIGKILL.
@@ -141,7 +169,7 @@ fceux_stop() {
 peek() {  # OFFSET COUNT
   local reply
   if [[ $emulator == fceux ]]; then
-    reply=$("$command" "$port" "R $(printf '%X' $((0x6000 + $1))) $2") || fail "no answer to R"
+    reply=$(script_ask "R $(printf '%X' $((0x6000 + $1))) $2") || fail "no answer to R"
     echo "${reply#R * }"
   else
     reply=$("$command" "$port" "READ_CORE_RAM $(printf '%X' $((0x800 + $1))) $2") ||

@@ -1,0 +1,73 @@
+#include "live/file_exchange.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <thread>
+
+namespace tarn {
+namespace {
+
+// The script answers once a frame (16.7 ms); a look every millisecond costs nothing.
+constexpr std::chrono::milliseconds kLookEvery{1};
+
+}  // namespace
+
+std::string FileExchange::baseFor(std::uint16_t port) {
+  const char* folder = std::getenv("XDG_RUNTIME_DIR");
+  if (!folder || !*folder) {
+    folder = std::getenv("HOME");
+  }
+  return std::string(folder && *folder ? folder : ".") + "/tarn-fceux-" + std::to_string(port);
+}
+
+bool FileExchange::scriptIsReady(const std::string& base) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(base + ".ready", error));
+}
+
+bool FileExchange::send(std::string_view request) {
+  const std::string made = base_ + ".request.new";
+  {
+    std::ofstream out(made, std::ios::binary | std::ios::trunc);
+    out.write(request.data(), static_cast<std::streamsize>(request.size()));
+    if (!out.flush()) {
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(made, base_ + ".request", error);
+  return !error;
+}
+
+std::optional<std::string> FileExchange::receive(int timeoutMs) {
+  const std::string reply = base_ + ".reply";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(reply, error))) {
+      std::ifstream in(reply, std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      in.close();
+      std::filesystem::remove(reply, error);
+      return text;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      // A request the script did not take is withdrawn, so that it is not answered later.
+      std::filesystem::remove(base_ + ".request", error);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(kLookEvery);
+  }
+}
+
+void FileExchange::discardPending() {
+  std::error_code error;
+  std::filesystem::remove(base_ + ".reply", error);
+}
+
+}  // namespace tarn
