@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/load_save_state.h"
+#include "formats/write_save_state.h"
 #include "support/forwarding_file_calls.h"
 #include "support/test_files.h"
 #include "text/little_endian.h"
@@ -133,6 +134,25 @@ TEST(Recognition, ATooLongFileIsRefusedHavingReadOnlyItsHead) {
     EXPECT_NE(error, FileError::tooLarge) << kind.largest;
     EXPECT_EQ(whole.bytesRead, kind.largest);
   }
+}
+
+// A container that another program made too long between the load and the save: the save's
+// own read of it stops at the head, and nothing is written, no backup either.
+TEST(Recognition, ASaveRereadsAContainerNoFurtherThanItsHead) {
+  testing::TemporaryFolder folder;
+  const std::string path = folder.path("state.fc0");
+  testing::writeBytes(path, testing::readBytes(std::string(TARN_SOURCE_DIR) +
+                                               "/tests/fixtures/states/fceux_slot.fc0"));
+  SaveStateModel model;
+  FileRecord record;
+  ASSERT_EQ(loadSaveStateFile(model, record, path).error, FileError::none);
+  std::filesystem::resize_file(path, kLargestContainerFile + 1);
+
+  CountingFileCalls calls;
+  EXPECT_EQ(saveSaveStateFile(model, record, {}, calls), FileError::tooLarge);
+  EXPECT_LE(calls.bytesRead, kRecognitionHead);
+  EXPECT_EQ(std::filesystem::file_size(path), kLargestContainerFile + 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.root()), {}), 1);
 }
 
 }  // namespace
