@@ -11,6 +11,8 @@ namespace tarn {
 namespace {
 
 constexpr int kRgbBytes = 3;
+constexpr int kRgbaBytes = 4;
+constexpr std::uint8_t kOpaque = 0xFF;
 
 void appendBytes(void* context, void* data, int size) {
   auto& png = *static_cast<std::vector<std::uint8_t>*>(context);
@@ -22,17 +24,19 @@ void appendBytes(void* context, void* data, int size) {
 
 // stb's own deflate makes the same bytes on every host, so that the screenshots of two builds
 // can be compared file for file.
-std::vector<std::uint8_t> encodePng(const RgbImage& image) {
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width) * image.height * kRgbBytes);
+std::vector<std::uint8_t> encodePng(const RgbImage& image, PngChannels channels) {
+  const int bytes = channels == PngChannels::rgb ? kRgbBytes : kRgbaBytes;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(image.width) * image.height * bytes,
+                                   kOpaque);
   for (std::size_t index = 0; index < image.pixels.size(); ++index) {
     const std::uint32_t pixel = image.pixels[index];
-    rgb[index * kRgbBytes] = static_cast<std::uint8_t>(pixel >> 16);
-    rgb[index * kRgbBytes + 1] = static_cast<std::uint8_t>(pixel >> 8);
-    rgb[index * kRgbBytes + 2] = static_cast<std::uint8_t>(pixel);
+    pixels[index * bytes] = static_cast<std::uint8_t>(pixel >> 16);
+    pixels[index * bytes + 1] = static_cast<std::uint8_t>(pixel >> 8);
+    pixels[index * bytes + 2] = static_cast<std::uint8_t>(pixel);
   }
   std::vector<std::uint8_t> png;
-  if (stbi_write_png_to_func(appendBytes, &png, image.width, image.height, kRgbBytes, rgb.data(),
-                             image.width * kRgbBytes) == 0) {
+  if (stbi_write_png_to_func(appendBytes, &png, image.width, image.height, bytes, pixels.data(),
+                             image.width * bytes) == 0) {
     png.clear();
   }
   return png;

@@ -8,8 +8,10 @@
 
 namespace tarn {
 
-// The image as an 8-bit RGB PNG file's bytes; empty when it cannot be encoded.
-std::vector<std::uint8_t> encodePng(const RgbImage& image);
+// The image as an 8-bit RGB PNG file's bytes, or RGBA with every pixel opaque (as Windows wants
+// the PNG images of an icon); empty when it cannot be encoded.
+enum class PngChannels { rgb, rgbaOpaque };
+std::vector<std::uint8_t> encodePng(const RgbImage& image, PngChannels channels = PngChannels::rgb);
 
 // Writes the image as a PNG to `path` (see writeOutputFile: "-" is standard output). Returns why
 // it could not, or nothing.
