@@ -51,9 +51,10 @@ page=$(cd "$work/root/usr/share/man/man1" && MANWIDTH=80 man ./tarn.1.gz 2>/dev/
 for section in FORMATS "EXIT STATUS" FILES EXAMPLES "SEE ALSO"; do
   grep -qx "$section" <<<"$page" || fail "the page has no $section"
 done
-# Words stay whole at the ends of lines (groff marks a break inside one with U+2010), and none of
-# scdoc's marks shows.
-! grep -q $'\u2010$' <<<"$page" || fail "the page breaks words: $(grep $'\u2010$' <<<"$page" | head -n1)"
+# Words and options stay whole at the ends of lines (groff marks a break inside a word with
+# U+2010), and none of scdoc's marks shows.
+broken=$(grep -E $'\u2010$|--[a-z]+-$' <<<"$page" || true)
+[[ -z "$broken" ]] || fail "the page breaks words: $broken"
 ! grep -qE '(^|[^A-Za-z_])_[A-Za-z]+_([^A-Za-z_]|$)|\*_' <<<"$page" ||
   fail "scdoc's marks show in the page"
 grep -q "SAVESTATE.tarn-journal" <<<"$page" || fail "FILES does not name the journal"
