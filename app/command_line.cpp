@@ -4,8 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include "text/cp437.h"
-
 namespace tarn {
 namespace {
 
@@ -84,17 +82,6 @@ const OptionSpec* findOption(std::string_view name) {
 
 bool isOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
-// The file operand: the editor holds a file's name as typed, in code page 437, as its screens
-// show it.
-std::string takeFile(std::string_view argument, CommandLine& options) {
-  options.saveStatePath = cp437FromUtf8(argument);
-  if (!options.saveStatePath) {
-    return "the path " + std::string(argument) +
-           " holds a character that the PC's code page 437 cannot show";
-  }
-  return {};
-}
-
 // The words after the options: the file, then set's assignments or its JSON. With --live the
 // running game stands for the file.
 std::string takeOperands(std::vector<std::string_view> operands, CommandLine& options) {
@@ -106,9 +93,8 @@ std::string takeOperands(std::vector<std::string_view> operands, CommandLine& op
     return "--live edits the running game, not also the file " + std::string(operands.front());
   }
   if (!options.live && !operands.empty()) {
-    if (std::string error = takeFile(operands.front(), options); !error.empty()) {
-      return error;
-    }
+    // The host's path as given, whatever characters it holds.
+    options.saveStatePath = std::string(operands.front());
     operands.erase(operands.begin());
   } else if (!options.live && options.command != Command::editor) {
     return command + " needs a save state";

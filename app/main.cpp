@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,9 +79,7 @@ std::string jsonText(const std::string& source) {
   return text.str();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
 #ifdef _WIN32
   // What the batch commands print is the same bytes as on other hosts: no CR before each LF.
   _setmode(_fileno(stdout), _O_BINARY);
@@ -164,4 +163,17 @@ int main(int argc, char** argv) {
     return tarn::kExitUsage;
   }
   return status;
+}
+
+}  // namespace
+
+// An allocation that fails anywhere (beyond the load and the save, which say so themselves) ends
+// the program with a line and a status rather than an abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("tarn: Out of memory\n", stderr);
+    return tarn::kBatchRefused;
+  }
 }

@@ -10,7 +10,6 @@
 #include "formats/write_save_state.h"
 #include "live/live_game.h"
 #include "model/field_values.h"
-#include "text/cp437.h"
 
 namespace tarn {
 namespace {
@@ -34,7 +33,7 @@ FileError loadReported(SaveStateModel& model, FileRecord& record, const std::str
                        std::ostream& errors) {
   const LoadReport report = loadSaveStateFile(model, record, path);
   if (const std::string_view journal = journalText(report.journal); !journal.empty()) {
-    errors << "tarn: " << utf8FromCp437(path) << ": " << journal << "\n";
+    errors << "tarn: " << path << ": " << journal << "\n";
   }
   return report.error;
 }
@@ -50,7 +49,7 @@ int runShow(const std::string& path, bool json, std::ostream& out, std::ostream&
   FileRecord record;
   if (const FileError error = loadReported(*model, record, path, errors);
       error != FileError::none) {
-    return refused(errors, utf8FromCp437(path) + ": " + std::string(errorText(error)));
+    return refused(errors, path + ": " + std::string(errorText(error)));
   }
   printShow(*model, json, out);
   return kBatchDone;
@@ -77,7 +76,7 @@ int setValues(const std::string& path, const SetOptions& options, std::ostream& 
   FileRecord record;
   if (const FileError error = loadReported(*model, record, path, errors);
       error != FileError::none) {
-    return refused(errors, utf8FromCp437(path) + ": " + std::string(errorText(error)));
+    return refused(errors, path + ": " + std::string(errorText(error)));
   }
   std::vector<Assignment> assignments;
   if (const std::string refusal = read(*model, assignments); !refusal.empty()) {
@@ -94,7 +93,7 @@ int setValues(const std::string& path, const SetOptions& options, std::ostream& 
   const SaveChoices choices{.keepBackup = options.backup, .saveChangedFile = [] { return false; }};
   if (const FileError error = saveSaveStateFile(*model, record, choices);
       error != FileError::none) {
-    return refused(errors, utf8FromCp437(path) + ": " + std::string(errorText(error)));
+    return refused(errors, path + ": " + std::string(errorText(error)));
   }
   return kBatchDone;
 }

@@ -55,7 +55,8 @@ enum class FileError {
 std::string_view errorText(FileError error);
 
 // True for a path that the editor refuses as "Bad file name": control characters and the
-// wildcard, quoting and redirection characters. The path is typed in code page 437.
+// wildcard, quoting and redirection characters, in a host path (and typed ones alike: these are
+// all ASCII).
 bool isBadFileName(std::string_view path);
 
 }  // namespace tarn

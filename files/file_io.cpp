@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "files/side_names.h"
-#include "text/cp437.h"
 
 namespace tarn::fileio {
 namespace {
@@ -70,8 +69,6 @@ FileError errorFromErrno(int error) {
 FileError missingFileError(FileCalls& calls, const std::string& path) {
   return calls.isFolder(folderOf(path).c_str()) ? FileError::fileNotFound : FileError::pathNotFound;
 }
-
-std::string hostPath(std::string_view typed) { return utf8FromCp437(typed); }
 
 int openFile(FileCalls& calls, const std::string& path, int flags, mode_t mode) {
   for (;;) {

@@ -25,9 +25,6 @@ FileError errorFromErrno(int error);
 // ENOENT does not say what is missing: the file, when its folder exists, else a folder on the way.
 FileError missingFileError(FileCalls& calls, const std::string& path);
 
-// Typed text is code page 437; the host names files in UTF-8.
-std::string hostPath(std::string_view typed);
-
 // open() retried while interrupted; never waits for a FIFO or a device, never a controlling
 // terminal, closed on exec.
 int openFile(FileCalls& calls, const std::string& path, int flags, mode_t mode = 0666);

@@ -22,9 +22,9 @@ using namespace fileio;
 
 // One save or load under way: what its steps share.
 struct Pass {
-  Pass(FileCalls& calls, std::string_view typed)
+  Pass(FileCalls& calls, std::string_view path)
       : calls(calls),
-        path(hostPath(typed)),
+        path(path),
         journal(sideName(path, kJournalSuffix)),
         folder(folderOf(path)),
         file(calls) {}
@@ -321,8 +321,7 @@ FileError readWholeFile(std::string_view path, LoadedBytes& loaded, const ReadBo
         error != FileError::none) {
       return error;
     }
-    FileError error =
-        pass.file.writable ? lockAndRecover(pass, bound) : readCurrent(pass, bound);
+    FileError error = pass.file.writable ? lockAndRecover(pass, bound) : readCurrent(pass, bound);
     if (!pass.file.descriptor.close() && error == FileError::none) {
       error = errorFromErrno(errno);
     }

@@ -48,7 +48,7 @@ struct SaveReport {
   JournalOutcome journal = JournalOutcome::none;  // what an earlier save had left
 };
 
-// Saves the regular file at the typed `path` in one locked pass, creating it when it does not
+// Saves the regular file at the host `path` in one locked pass, creating it when it does not
 // exist and nothing is expected of it: open and lock it once, roll back what an interrupted save
 // left, read it once, check it against `guards.expected`, build the plan from those bytes, keep
 // the backup, journal the old and new bytes of every range (flushed with the folder), write,
@@ -69,7 +69,7 @@ struct LoadedBytes {
   JournalOutcome journal = JournalOutcome::none;
 };
 
-// Reads the whole regular file at the typed `path`, unless `bound` refuses it from its first
+// Reads the whole regular file at the host `path`, unless `bound` refuses it from its first
 // bytes (its error is returned and nothing more is read). A journal
 // left beside it by an interrupted save is rolled back into the file first (with the file
 // locked, and only when it is to be trusted; see files/journal.h), or kept aside.

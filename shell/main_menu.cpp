@@ -3,11 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "files/host_path.h"
 #include "menus/menus.h"
 #include "screen/placed_text.h"
 #include "shell/edit_menu.h"
 #include "shell/file_dialogs.h"
 #include "shell/live_dialogs.h"
+#include "text/cp437.h"
 
 namespace tarn {
 namespace {
@@ -112,7 +114,7 @@ void promptFileName(Screen& screen, Session& session) {
       screen.moveTo(16, 3);
       path = screen.readLine();
     }
-    if (loadSaveState(screen, session.model, session.file, path)) {
+    if (loadSaveState(screen, session.model, session.file, hostPathFromTyped(path))) {
       return;
     }
   }
@@ -123,7 +125,7 @@ void loadNamedFile(Screen& screen, Session& session, std::string_view path) {
   screen.printLine("1");
   drawFileNamePrompt(screen);
   screen.moveTo(16, 3);
-  screen.printLine(path);
+  screen.printLine(cp437WithStandIns(path));
   loadSaveState(screen, session.model, session.file, path);
 }
 

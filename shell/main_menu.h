@@ -17,8 +17,9 @@ void askCloseLoadedFile(Screen& screen, Session& session);
 void promptFileName(Screen& screen, Session& session);
 void showNoFileError(Screen& screen);
 
-// A file named on the command line, loaded as "(1)" loads a typed name: the main menu with its
-// choice and the file-name prompt showing the name, then the load's message and its key. A file
+// A file named on the command line (a host path), loaded as "(1)" loads a typed name: the main
+// menu with its choice and the file-name prompt showing the name in code page 437 (a stand-in
+// for what it cannot show), then the load's message and its key. A file
 // that cannot be loaded leaves nothing loaded; the caller shows the main menu either way.
 void loadNamedFile(Screen& screen, Session& session, std::string_view path);
 

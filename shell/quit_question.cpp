@@ -1,7 +1,6 @@
 #include "shell/quit_question.h"
 
 #include "menus/menus.h"
-#include "text/cp437.h"
 
 namespace tarn {
 namespace {
@@ -41,7 +40,7 @@ std::string windowTitle(const Session& session) {
   const std::string& path = session.model.path;
   // The file's own name, after the last folder separator of either kind of host.
   const std::size_t slash = path.find_last_of("/\\");
-  title += " - " + utf8FromCp437(path.substr(slash == std::string::npos ? 0 : slash + 1));
+  title += " - " + path.substr(slash == std::string::npos ? 0 : slash + 1);
   if (session.hasUnsavedEdits()) {
     title += " *";
   }

@@ -10,7 +10,7 @@ namespace tarn {
 
 struct EditorOptions {
   bool keepBackup = true;                    // --no-backup turns it off
-  std::optional<std::string> saveStatePath;  // named on the command line
+  std::optional<std::string> saveStatePath;  // named on the command line: a host path
   std::optional<LiveTarget> live;            // --live: the game running there is the file
 };
 

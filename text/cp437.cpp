@@ -72,22 +72,21 @@ std::optional<std::uint8_t> cp437FromUnicode(char32_t character) {
   return found->second;
 }
 
-std::optional<std::string> cp437FromUtf8(std::string_view text) {
-  std::string typed;
+std::string cp437WithStandIns(std::string_view text) {
+  std::string shown;
   for (std::size_t at = 0; at < text.size();) {
     const std::optional<char32_t> character = decodeUtf8(text, at);
     if (!character) {
-      return std::nullopt;
+      shown += kCp437StandIn;
+      ++at;  // one byte that is not UTF-8
+      continue;
     }
     // ASCII, control characters included, stands for itself, as it does when typed.
     const std::optional<std::uint8_t> code =
         *character < 0x80 ? static_cast<std::uint8_t>(*character) : cp437FromUnicode(*character);
-    if (!code) {
-      return std::nullopt;
-    }
-    typed += static_cast<char>(*code);
+    shown += code ? static_cast<char>(*code) : kCp437StandIn;
   }
-  return typed;
+  return shown;
 }
 
 std::string utf8FromCp437(std::string_view text) {

@@ -208,12 +208,52 @@ TEST(CommandLine, APathWithCharactersBeyondAsciiNamesTheSameFile) {
   const ExecutableRun shown = runExecutable({"show", demo, "--json"});
   EXPECT_EQ(shown.status, 0) << shown.standardError;
   EXPECT_NE(shown.standardOutput.find("\"gold\": 4321"), std::string::npos);
+}
 
-  // A character that the PC cannot show cannot be typed either: refused as bad usage.
-  const ExecutableRun refused = runExecutable({"show", folder.path("\u65e5\u672c.st1")});
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.standardError.find("code page 437"), std::string::npos)
-      << refused.standardError;
+// A path is the host's, whatever it holds: folders named in any script, an emoji, a name of the
+// longest length the host allows (whose journal and backup get shortened names). show and set
+// load and save there, and the editor shows the name with a stand-in for what the PC cannot.
+TEST(CommandLine, APathOfAnyCharactersTheHostAllowsIsLoadedAndSaved) {
+  const std::string demoBytes = readFile(std::string(TARN_SOURCE_DIR) + "/samples/demo.st1");
+  const std::string longName = std::string(251, 'n') + ".st1";  // 255 bytes
+  struct PathCase {
+    std::string folder;
+    std::string name;
+    std::string shown;  // the file-name prompt's line, as the text dump gives it
+  };
+  const PathCase cases[] = {
+      {"\u0421\u043e\u0445\u0440\u0430\u043d\u0435\u043d\u0438\u044f", "game.st1",
+       "\u25a0\u25a0\u25a0\u25a0\u25a0\u25a0\u25a0\u25a0\u25a0\u25a0/game.st1"},
+      {"zapisy_\u0142\u00f3d\u017a", "game.st1", "zapisy_\u25a0\u00f3d\u25a0/game.st1"},
+      {"\u30bb\u30fc\u30d6", "game.st1", "\u25a0\u25a0\u25a0/game.st1"},
+      {"\U0001f3ae", "game.st1", "\u25a0/game.st1"},
+      {"long", longName, ""},
+  };
+  for (const PathCase& path : cases) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(streamPath(folder.path(path.folder)));
+    const std::string state = writeFile(folder, path.folder + "/" + path.name, demoBytes);
+    const ExecutableRun set = runExecutable({"set", state, "gold=4321"});
+    EXPECT_EQ(set.status, 0) << path.folder << ": " << set.standardError;
+    const ExecutableRun shown = runExecutable({"show", state, "--json"});
+    EXPECT_EQ(shown.status, 0) << path.folder << ": " << shown.standardError;
+    EXPECT_NE(shown.standardOutput.find("\"gold\": 4321"), std::string::npos) << path.folder;
+    std::size_t entries = 0;  // the file and its backup, no journal left
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(streamPath(folder.path(path.folder)))) {
+      ++entries;
+    }
+    EXPECT_EQ(entries, 2u) << path.folder;
+    if (path.shown.empty()) {
+      continue;  // too long for one line of the prompt
+    }
+    const std::string keys = writeFile(folder, "keys", "{Enter}");
+    const ExecutableRun edited =
+        runExecutable({"--headless", "--keys", keys, state, "--text", folder.path("out")});
+    std::string text = readFile(folder.path("out"));
+    std::erase(text, '\n');  // the prompt's line wraps at the screen's edge
+    EXPECT_NE(text.find(path.shown + "File loaded."), std::string::npos) << text;
+  }
 }
 
 // The outputs keep every character of their names, also on Windows, where a narrow open would

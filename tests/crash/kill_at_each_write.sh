@@ -56,13 +56,16 @@ for ((n = 1; n <= 200; n++)); do
     wait "$tracer" || true
     break  # the save makes fewer than n writes
   fi
+  # The kill is pending in the held tracee first; then strace goes, which releases the hold at
+  # once instead of sitting out its delay. A tracee let go with a kill pending never makes the
+  # system call it was stopped at: the kernel skips it for the fatal signal.
   kill -KILL "$held"
-  # strace would sit out the rest of its delay before it noticed; the tracee is dead already.
+  kill -KILL "$tracer" 2>/dev/null || true
+  wait "$tracer" 2>/dev/null || true
+  # Dead once it is a zombie (its files closed, its lock gone), whenever its new parent reaps it.
   while [[ -e /proc/$held ]] && [[ $(awk '{print $3}' "/proc/$held/stat" 2>/dev/null) != Z ]]; do
     sleep 0.01
   done
-  kill -KILL "$tracer" 2>/dev/null || true
-  wait "$tracer" 2>/dev/null || true
   points=$((points + 1))
   if [[ $reload == yes ]]; then
     "$tarn" --headless --keys load.keys >/dev/null 2>&1 || true

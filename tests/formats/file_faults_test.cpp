@@ -17,6 +17,7 @@
 #include <optional>
 #include <string_view>
 
+#include "files/host_path.h"
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
 #include "screen/frame_text.h"
@@ -243,9 +244,10 @@ TEST_F(FileFaults, NamesThatOnlyDosRefusedAreValid) {
 
 TEST_F(FileFaults, TypedCodePage437NamesTheUtf8File) {
   testing::writeBytes(folder_.path("caf\xC3\xA9.st1"), original_);  // "café" in UTF-8
+  const std::string host = hostPathFromTyped(folder_.path("caf\x82.st1"));  // typed at the prompt
+  EXPECT_EQ(host, folder_.path("caf\xC3\xA9.st1"));
   SaveStateModel model;
-  EXPECT_EQ(readSaveStateFile(model, folder_.path("caf\x82.st1")), FileError::none);
-  EXPECT_EQ(model.path, folder_.path("caf\x82.st1"));
+  EXPECT_EQ(readSaveStateFile(model, host), FileError::none);
   EXPECT_EQ(writeSaveStateFile(model), FileError::none);
   EXPECT_FALSE(exists(folder_.path("caf\x82.st1")));
 }

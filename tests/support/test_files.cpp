@@ -48,14 +48,9 @@ std::string TemporaryFolder::path(std::string_view name) const {
   return root_ + "/" + std::string(name);
 }
 
-namespace {
-
-// A UTF-8 path as the host's file streams take it: UTF-16 on Windows.
 std::filesystem::path streamPath(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
-
-}  // namespace
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {
   std::ifstream in(streamPath(path), std::ios::binary);

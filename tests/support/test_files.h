@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ class TemporaryFolder {
  private:
   std::string root_;
 };
+
+// A UTF-8 path as the host's file streams and std::filesystem take it: UTF-16 on Windows.
+std::filesystem::path streamPath(const std::string& utf8);
 
 // The bytes of a file (empty when it cannot be read), and a file made of bytes.
 std::vector<std::uint8_t> readBytes(const std::string& path);
