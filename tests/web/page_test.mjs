@@ -197,6 +197,27 @@ async function main() {
       await session.close();
     }
 
+    // What the system keyboard types arrives as the hidden field's input, not as keydowns: the
+    // file prompt typed there, a character too many taken back with a deletion.
+    {
+      const session = await openPage(browser, url);
+      const page = session.page;
+      await typeScript(page, 'x1');
+      await page.focus('#typed');
+      for (const character of 'samples/demoo') {
+        await page.keyboard.sendCharacter(character);
+      }
+      await page.evaluate(() => {
+        const field = document.getElementById('typed');
+        field.value = '';
+        field.dispatchEvent(new InputEvent('input', { inputType: 'deleteContentBackward' }));
+      });
+      await idle(page);
+      check(samePicture(await canvasPicture(page), nativeRun('x1samples/demo', demo).picture),
+            'the system keyboard\'s typing and deletion reach the editor');
+      await session.close();
+    }
+
     // The README's whole session: the saved file handed back is the native save.
     {
       const session = await openPage(browser, url);

@@ -413,14 +413,33 @@ const tarnPage = (() => {
       touchKeys.hidden = true;  // a physical keyboard is there after all
     }
   });
-  typed.addEventListener('input', () => {
-    for (const character of typed.value) {
+  // The field always holds one blank, so that a touch keyboard's Backspace, which many send as a
+  // deletion of text rather than as a key, has something to delete.
+  const typeText = (text) => {
+    for (const character of text) {
       const press = tarnPage.translate(character, false, false);
       if (press !== null) {
         tarnPage.typeKey(press);
       }
     }
-    typed.value = '';
+  };
+  typed.value = ' ';
+  typed.addEventListener('input', (event) => {
+    if (event.isComposing) {
+      return;  // the composed text comes whole at compositionend
+    }
+    if (event.inputType === 'deleteContentBackward') {
+      tarnPage.typeKey(tarnPage.translate('Backspace', false, false));
+    } else if (event.inputType === 'insertLineBreak') {
+      tarnPage.typeKey(tarnPage.translate('Enter', false, false));
+    } else {
+      typeText(event.data || '');
+    }
+    typed.value = ' ';
+  });
+  typed.addEventListener('compositionend', (event) => {
+    typeText(event.data || '');
+    typed.value = ' ';
   });
 
   // A touch screen without a physical keyboard gets the strip of keys.
