@@ -60,8 +60,8 @@ FileError writeBackup(FileCalls& calls, const std::string& filePath,
   if (!written.valid()) {
     return FileError::backupFailed;
   }
-  bool done = writeAt(calls, written.get(), 0, bytes) == FileError::none &&
-              syncFile(calls, written.get());
+  bool done =
+      writeAt(calls, written.get(), 0, bytes) == FileError::none && syncFile(calls, written.get());
   done = written.close() && done;
   done = done && renameFile(calls, temporary, backup);
   if (!done) {

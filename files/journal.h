@@ -35,8 +35,8 @@ struct JournalRecord {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   off_t oldLength = 0;
-  off_t grownLength = 0;  // after the save's extension, before any write
-  off_t newLength = 0;    // once the save is done
+  off_t grownLength = 0;                // after the save's extension, before any write
+  off_t newLength = 0;                  // once the save is done
   std::uint32_t untouchedChecksum = 0;  // of the old bytes outside every range (see below)
   std::vector<JournalRange> ranges;
 };

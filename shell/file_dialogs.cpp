@@ -43,8 +43,7 @@ bool loadSaveState(Screen& screen, SaveStateModel& model, FileRecord& record,
   return report.error == FileError::none;
 }
 
-void writeSaveState(Screen& screen, SaveStateModel& model, FileRecord& record,
-                    bool keepBackup) {
+void writeSaveState(Screen& screen, SaveStateModel& model, FileRecord& record, bool keepBackup) {
   const SaveChoices choices{keepBackup, [&] { return askSaveChangedFile(screen); }};
   const FileError error = saveSaveStateFile(model, record, choices);
   if (error == FileError::declined) {

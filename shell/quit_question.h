@@ -13,6 +13,7 @@ namespace tarn {
 bool mayQuitOnClose(Screen& screen, const Session& session);
 
 // "tarn", and once a file is loaded "tarn - NAME", with " *" while it holds unsaved edits; UTF-8.
+// With the running game as the file, "tarn - live: RetroArch on 127.0.0.1:55355" from the start.
 std::string windowTitle(const Session& session);
 
 }  // namespace tarn

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "editors/session.h"
+#include "live/live_game.h"
 #include "model/demo_save_state.h"
+#include "model/field_values.h"
+#include "shell/quit_question.h"
 #include "support/fake_emulator.h"
 #include "support/test_files.h"
 #include "text/little_endian.h"
@@ -81,6 +86,40 @@ TEST(LiveEditor, TheLoadSaysWhatItReadsAndWhyItCannot) {
     shown += row;
   }
   EXPECT_NE(shown.find("No emulator answers on 127.0.0.1:"), std::string::npos) << shown;
+}
+
+TEST(LiveEditor, ASaveThatDoesNotLandSaysWhichFields) {
+  FakeEmulator emulator(EmulatorKind::fceux);
+  emulator.setWorkRam(demoSaveState());
+  emulator.dropWrites();  // FCEUX while the cartridge has its work RAM switched off
+  const EditorRun run = runLiveEditor(emulator, kEditAndSave, "fceux");
+  ASSERT_EQ(run.rows.size(), 25u);
+  EXPECT_EQ(run.rows[12] + run.rows[13],
+            "Written, but the game does not hold: gold, party.1.strength");
+  EXPECT_EQ(emulator.workRam(), demoSaveState());
+}
+
+TEST(LiveEditor, TheTitleNamesTheGameFromTheStartAndMarksUnsavedEdits) {
+  FakeEmulator emulator(EmulatorKind::retroarch);
+  emulator.setWorkRam(demoSaveState());
+  auto session = std::make_unique<Session>();
+  session->liveGame = describeTarget(emulator.target());
+  const std::string title =
+      "tarn - live: RetroArch on 127.0.0.1:" + std::to_string(emulator.target().port);
+  EXPECT_EQ(windowTitle(*session), title);
+  LiveGame game(emulator.target());
+  ASSERT_EQ(readLiveGame(game, session->model, session->file), "");
+  EXPECT_EQ(windowTitle(*session), title);
+  setStoredValue(session->model, {&fieldEntry(FieldValue::gold), 0, 1}, 5);
+  EXPECT_EQ(windowTitle(*session), title + " *");
+  ASSERT_EQ(saveLiveGame(game, session->model, session->file).error, "");
+  EXPECT_EQ(windowTitle(*session), title);
+  // An edit that does not land stays unsaved.
+  emulator.dropWrites();
+  setStoredValue(session->model, {&fieldEntry(FieldValue::gold), 0, 1}, 6);
+  EXPECT_EQ(saveLiveGame(game, session->model, session->file).notLanded,
+            std::vector<std::string>{"gold"});
+  EXPECT_EQ(windowTitle(*session), title + " *");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ struct FaultReport {
 
 // Which one file call of a load or a save fails, and how. The calls are counted from 1 over
 // every call of the seam (opens, fstats, positioned reads, the allocation, positioned writes,
-// truncations, syncs, locks, unlinks, renames, path statuses and closes), in the order they are made. Retries count as
-// calls of their own.
+// truncations, syncs, locks, unlinks, renames, path statuses and closes), in the order they are
+// made. Retries count as calls of their own.
 struct FaultPlan {
   int failingCall = 0;  // 0: nothing fails
   FaultKind kind = FaultKind::error;
