@@ -55,6 +55,13 @@ TEST(CommandLine, BadUsageIsOneLineAndStatusTwo) {
       {"--screenshot", "-", "--text", "-"},
       {"--json", "a.st1"},
       {"set", "--json", "a.st1", "{}", "{}"},
+      {"--live"},
+      {"--live", "mednafen"},
+      {"--live", "retroarch:0"},
+      {"--live", "retroarch", "a.st1"},
+      {"show", "--live", "retroarch", "a.st1"},
+      {"set", "--live", "retroarch"},
+      {"set", "--json", "--live", "retroarch"},
   };
   for (const auto& arguments : usages) {
     const ExecutableRun run = runExecutable(arguments);

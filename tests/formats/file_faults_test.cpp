@@ -243,7 +243,7 @@ TEST_F(FileFaults, NamesThatOnlyDosRefusedAreValid) {
 }
 
 TEST_F(FileFaults, TypedCodePage437NamesTheUtf8File) {
-  testing::writeBytes(folder_.path("caf\xC3\xA9.st1"), original_);  // "café" in UTF-8
+  testing::writeBytes(folder_.path("caf\xC3\xA9.st1"), original_);          // "café" in UTF-8
   const std::string host = hostPathFromTyped(folder_.path("caf\x82.st1"));  // typed at the prompt
   EXPECT_EQ(host, folder_.path("caf\xC3\xA9.st1"));
   SaveStateModel model;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "model/demo_save_state.h"
 #include "model/field_values.h"
 #include "support/fake_emulator.h"
+#include "support/test_files.h"
 #include "text/little_endian.h"
 
 namespace tarn::testing {
@@ -78,6 +81,22 @@ TEST(LiveSet, AFieldTheGameChangesBetweenReadAndWriteKeepsTheGamesValue) {
   Bytes expected = withGoldAndStrength(gameRam());
   writeLittleEndian(expected, 0x18E, 2, 3);  // the game's; the user's gold wins over the game's
   EXPECT_EQ(emulator.workRam(), expected);
+}
+
+TEST(LiveSet, FceuxWithoutLuaSocketIsReachedThroughTheScriptsFiles) {
+  TemporaryFolder runtime;
+  setenv("XDG_RUNTIME_DIR", runtime.root().c_str(), 1);
+  FakeEmulator emulator(fceux);
+  emulator.setWorkRam(gameRam());
+  emulator.serveFiles(FileExchange::baseFor(emulator.target().port));
+  const SetRun run = setLive(emulator, {"gold=123456", "party.1.strength=50"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(emulator.workRam(), withGoldAndStrength(gameRam()));
+  EXPECT_EQ(emulator.datagramsReceived(), 0);
+  EXPECT_EQ(emulator.harmfulDatagram(), "");
+  // Nothing is left behind but the script's own mark.
+  EXPECT_FALSE(std::filesystem::exists(
+      runtime.path("tarn-fceux-" + std::to_string(emulator.target().port) + ".request")));
 }
 
 TEST(LiveSet, WritesThatDoNotLandAreNamed) {

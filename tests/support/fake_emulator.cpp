@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace tarn::testing {
@@ -105,13 +108,36 @@ std::string FakeEmulator::harmfulDatagram() const {
   return {};
 }
 
+void FakeEmulator::serveFiles(const std::string& base) {
+  const std::lock_guard lock(mutex_);
+  filesBase_ = base;
+  std::ofstream(base + ".ready").flush();
+}
+
 void FakeEmulator::serve() {
   std::vector<char> buffer(65536);
   while (!stop_) {
+    std::string base;
+    {
+      const std::lock_guard lock(mutex_);
+      base = filesBase_;
+    }
+    if (!base.empty() && std::filesystem::exists(base + ".request")) {
+      std::ifstream in(base + ".request", std::ios::binary);
+      const std::string request((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+      in.close();
+      std::filesystem::remove(base + ".request");
+      if (const std::optional<std::string> answer = reply(request)) {
+        std::ofstream(base + ".reply.new", std::ios::binary) << *answer;
+        std::filesystem::rename(base + ".reply.new", base + ".reply");
+      }
+    }
     pollfd entry{socket_, POLLIN, 0};
-    if (poll(&entry, 1, 20) <= 0) {
+    if (poll(&entry, 1, base.empty() ? 20 : 2) <= 0) {
       continue;
     }
+    ++datagrams_;
     sockaddr_in from{};
     socklen_t length = sizeof from;
     const ssize_t got = recvfrom(socket_, buffer.data(), buffer.size(), 0,

@@ -42,6 +42,11 @@ class FakeEmulator {
   // game changing its work RAM between tarn's reads and writes.
   void afterRead(int nth, std::function<void(std::span<std::uint8_t>)> change);
 
+  // Answers through the Lua script's command files at BASE too (BASE.ready made), as the script
+  // does without lua-socket; datagramsReceived() counts only what came over UDP.
+  void serveFiles(const std::string& base);
+  int datagramsReceived() const { return datagrams_; }
+
   // Writes that land nowhere, as FCEUX's while the cartridge has its work RAM switched off.
   void dropWrites() { dropWrites_ = true; }
 
@@ -58,6 +63,8 @@ class FakeEmulator {
   std::uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   bool dropWrites_ = false;
+  std::string filesBase_;
+  std::atomic<int> datagrams_{0};
   mutable std::mutex mutex_;
   std::array<std::uint8_t, 8192> workRam_{};
   std::vector<std::string> received_;
