@@ -51,7 +51,8 @@ namespace {
 constexpr std::array<const ContainerCodec*, 7> kOuterCodecs = {
     &kFceuxCodec, &kFceuBlobCodec, &kMednafenCodec, &kNestopiaCodec,
     &kRzipCodec,  &kRastateCodec,  &kMesenCodec};
-// What RetroArch's layers may hold: RASTATE blocks or a core's blob (FCEUmm, Nestopia).
+// What RetroArch's RZIP may hold: RASTATE blocks or a core's blob (FCEUmm, Nestopia), and, when
+// none of them bids, its battery file of exactly 8 KiB (openLayers).
 constexpr std::array<const ContainerCodec*, 3> kRzipContent = {&kRastateCodec, &kFceuBlobCodec,
                                                                &kNestopiaCodec};
 constexpr std::array<const ContainerCodec*, 2> kCoreBlobs = {&kFceuBlobCodec, &kNestopiaCodec};
