@@ -1,6 +1,7 @@
 #include "editors/item_picker.h"
 
 #include "editors/stats_editor.h"
+#include "model/field_values.h"
 
 namespace tarn {
 namespace {
@@ -29,13 +30,14 @@ void drawList(Screen& screen, const Session& session) {
 void eraseListWindow(Screen& screen) { screen.drawFilledRectangle(50, 140, 280, 200, 0); }
 
 void applyChoice(Screen& screen, Session& session, int slot) {
-  const auto id = static_cast<ItemId>(markedId(session.picker));
+  const auto id = static_cast<std::uint32_t>(markedId(session.picker));
   if (session.currentMember == 0) {
-    session.model.inventory[slot] = id;
+    setStoredValue(session.model, {&fieldEntry(FieldValue::inventory), 0, slot}, id);
   } else {
-    const auto member = static_cast<PartyMember>(session.currentMember);
-    session.model.party[session.currentMember].equipment[slot - 1] = id;
-    drawStatsScreen(screen, session, member);
+    const auto element = static_cast<std::size_t>(slot - 1);
+    setStoredValue(session.model,
+                   {&fieldEntry(FieldValue::equipment, element), session.currentMember, 1}, id);
+    drawStatsScreen(screen, session, static_cast<PartyMember>(session.currentMember));
   }
   eraseListWindow(screen);
 }

@@ -133,10 +133,6 @@ void runSkillCursor(Screen& screen, SaveStateModel& model, PartyMember member, S
 
 }  // namespace
 
-void drawWeaponSkillScreen(Screen& screen, const SaveStateModel& model, PartyMember member) {
-  drawSkillScreen(screen, model, member, SkillKind::weapon);
-}
-
 void drawMagicSkillScreen(Screen& screen, const SaveStateModel& model, PartyMember member) {
   drawSkillScreen(screen, model, member, SkillKind::magic);
 }

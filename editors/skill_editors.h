@@ -9,7 +9,6 @@ namespace tarn {
 // small submenu. Returns with the edit menu drawn again.
 void editSkills(Screen& screen, SaveStateModel& model);
 
-void drawWeaponSkillScreen(Screen& screen, const SaveStateModel& model, PartyMember member);
 void drawMagicSkillScreen(Screen& screen, const SaveStateModel& model, PartyMember member);
 
 }  // namespace tarn

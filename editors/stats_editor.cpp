@@ -5,17 +5,16 @@
 
 #include "editors/item_picker.h"
 #include "editors/number_entry.h"
+#include "model/field_values.h"
 
 namespace tarn {
 namespace {
 
-enum class StatsField { hp, mp, stat, equipment };
-
-// One row of the screen: its label and the field of the record it shows and edits.
+// One row of the screen: its label and the value of the field table it shows and edits.
 struct StatsRow {
   std::string_view label;
-  StatsField field;
-  int index;  // into stats or equipment
+  FieldValue value;
+  std::size_t element;  // which statistic or equipment slot
 };
 
 constexpr int kFirstRow = 3;
@@ -24,21 +23,21 @@ constexpr int kFirstEquipmentRow = 11;
 
 // clang-format off
 constexpr StatsRow kRows[] = {  // screen rows 3 to 17
-    {"Max HP",      StatsField::hp,        0},
-    {"Max MP",      StatsField::mp,        0},
-    {"Strength",    StatsField::stat,      0},
-    {"Agility",     StatsField::stat,      1},
-    {"Vitality",    StatsField::stat,      2},
-    {"Inteligence", StatsField::stat,      3},
-    {"Soul",        StatsField::stat,      4},
-    {"MagicPower",  StatsField::stat,      5},
-    {"Head",        StatsField::equipment, 0},
-    {"Body",        StatsField::equipment, 1},
-    {"Arms",        StatsField::equipment, 2},
-    {"Right Hand",  StatsField::equipment, 3},
-    {"Left Hand",   StatsField::equipment, 4},
-    {"Item 1",      StatsField::equipment, 5},
-    {"Item 2",      StatsField::equipment, 6},
+    {"Max HP",      FieldValue::hp,        0},
+    {"Max MP",      FieldValue::mp,        0},
+    {"Strength",    FieldValue::stat,      0},
+    {"Agility",     FieldValue::stat,      1},
+    {"Vitality",    FieldValue::stat,      2},
+    {"Inteligence", FieldValue::stat,      3},
+    {"Soul",        FieldValue::stat,      4},
+    {"MagicPower",  FieldValue::stat,      5},
+    {"Head",        FieldValue::equipment, 0},
+    {"Body",        FieldValue::equipment, 1},
+    {"Arms",        FieldValue::equipment, 2},
+    {"Right Hand",  FieldValue::equipment, 3},
+    {"Left Hand",   FieldValue::equipment, 4},
+    {"Item 1",      FieldValue::equipment, 5},
+    {"Item 2",      FieldValue::equipment, 6},
 };
 
 constexpr std::string_view kTitles[] = {  // for members 1 to 4
@@ -67,53 +66,24 @@ constexpr NumberEntryPlace kEntryPlace = {20, 22, 13, 70, 165, 250, 200};
 
 const StatsRow& rowAt(int row) { return kRows[row - kFirstRow]; }
 
-CharacterRecord& recordOf(Session& session, PartyMember member) {
-  return session.model.party[static_cast<int>(member)];
+// The row's value of one member, as the field table names it.
+FieldRef fieldOf(const StatsRow& row, PartyMember member) {
+  return {&fieldEntry(row.value, row.element), static_cast<int>(member), 1};
 }
 
-const FieldLimits& limitsOf(StatsField field) {
-  switch (field) {
-    case StatsField::hp:
-      return fieldEntry(FieldValue::hp).limits;
-    case StatsField::mp:
-      return fieldEntry(FieldValue::mp).limits;
-    default:
-      return fieldEntry(FieldValue::stat).limits;
-  }
-}
-
-void printValue(Screen& screen, const ItemCatalogue& catalogue, const CharacterRecord& record,
-                const StatsRow& row) {
-  switch (row.field) {
-    case StatsField::hp:  // a word of 32768 or more shows as negative
-      screen.printNumber(static_cast<std::int16_t>(record.hp[0]), true);
-      break;
-    case StatsField::mp:
-      screen.printNumber(static_cast<std::int16_t>(record.mp[0]), true);
-      break;
-    case StatsField::stat:
-      screen.printNumber(static_cast<std::int16_t>(record.stats[row.index]), true);
-      break;
-    case StatsField::equipment:
-      screen.printLine(slotLabel(catalogue, record.equipment[row.index]));
-      break;
+void printValue(Screen& screen, const Session& session, const FieldRef& field) {
+  const std::uint32_t stored = storedValue(session.model, field);
+  if (field.entry->kind == FieldKind::item) {
+    screen.printLine(slotLabel(session.catalogue, static_cast<ItemId>(stored)));
+  } else {  // a word of 32768 or more shows as negative
+    screen.printNumber(static_cast<std::int16_t>(stored), true);
   }
 }
 
 void enterNumber(Screen& screen, Session& session, PartyMember member, const StatsRow& row) {
-  const int value = readWholeNumberWithin(screen, kEntryPlace, limitsOf(row.field));
-  CharacterRecord& record = recordOf(session, member);
-  switch (row.field) {
-    case StatsField::hp:
-      record.hp.fill(static_cast<std::uint16_t>(value));
-      break;
-    case StatsField::mp:
-      record.mp.fill(static_cast<std::uint16_t>(value));
-      break;
-    default:
-      record.stats[row.index] = static_cast<std::uint8_t>(value);
-      break;
-  }
+  const FieldRef field = fieldOf(row, member);
+  const int value = readWholeNumberWithin(screen, kEntryPlace, field.entry->limits);
+  setStoredValue(session.model, field, storedFromShown(*field.entry, value));
   drawStatsScreen(screen, session, member);
   screen.drawFilledRectangle(70, 140, 250, 190, 0);  // the limit label and the entry line
 }
@@ -135,10 +105,9 @@ void drawStatsScreen(Screen& screen, Session& session, PartyMember member) {
   }
   screen.drawFilledRectangle(kNumberAreaLeft, kNumberAreaTop, kNumberAreaRight, kNumberAreaBottom,
                              0);
-  const CharacterRecord& record = recordOf(session, member);
   for (int row = kFirstRow; row <= kLastRow; ++row) {
     screen.moveTo(row, kValueColumn);
-    printValue(screen, session.catalogue, record, rowAt(row));
+    printValue(screen, session, fieldOf(rowAt(row), member));
   }
   session.currentMember = static_cast<int>(member);
 }

@@ -19,11 +19,11 @@ void drawEditMenu(Screen& screen);
 // The party-member list below the frame, printed over what the screen shows.
 void drawMemberList(Screen& screen);
 
-// Polls until a one-character key from `lowest` to `highest` comes and returns it; every other
-// key is dropped without a sign.
 // Waits for "y" or "n" in either case; true for "y".
 bool waitForYesNo(Screen& screen);
 
+// Polls until a one-character key from `lowest` to `highest` comes and returns it; every other
+// key is dropped without a sign.
 KeyPress waitForChoice(Screen& screen, char lowest, char highest);
 
 }  // namespace tarn

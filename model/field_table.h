@@ -101,10 +101,11 @@ constexpr std::string_view kWeaponTypeNames[kWeaponSkillCount] = {
 
 using fields::kTable;
 
-// The entry of a value of the model, for the editors that take its limits.
-constexpr const FieldEntry& fieldEntry(FieldValue value) {
+// The entry of a value of the model (of its `element`: which statistic or equipment slot), for
+// the editors that take its limits and write through it.
+constexpr const FieldEntry& fieldEntry(FieldValue value, std::size_t element = 0) {
   for (const FieldEntry& entry : kTable) {
-    if (entry.value == value) {
+    if (entry.value == value && entry.element == element) {
       return entry;
     }
   }

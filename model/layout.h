@@ -10,8 +10,6 @@
 // Multi-byte values are little-endian.
 namespace tarn::layout {
 
-constexpr std::size_t kWorkRamSize = 8192;
-
 constexpr std::size_t kGoldOffset = 0x1C;
 constexpr std::size_t kGoldWidth = 3;
 

@@ -15,6 +15,9 @@ namespace tarn {
 // no display and no keyboard, which is what a headless run is.
 class Backend {
  public:
+  Backend() = default;
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
   virtual ~Backend() = default;
 
   // Shows the frame. Called only when something in it changed.

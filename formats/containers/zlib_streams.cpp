@@ -23,12 +23,18 @@ int windowBits(StreamFormat format) { return format == StreamFormat::zlib ? 15 :
 
 // Ends an inflate or deflate stream on every path out of the function that began it.
 struct InflateGuard {
-  z_stream& stream;
+  explicit InflateGuard(z_stream& stream) : stream(stream) {}
   ~InflateGuard() { inflateEnd(&stream); }
+  InflateGuard(const InflateGuard&) = delete;
+  InflateGuard& operator=(const InflateGuard&) = delete;
+  z_stream& stream;
 };
 struct DeflateGuard {
-  z_stream& stream;
+  explicit DeflateGuard(z_stream& stream) : stream(stream) {}
   ~DeflateGuard() { deflateEnd(&stream); }
+  DeflateGuard(const DeflateGuard&) = delete;
+  DeflateGuard& operator=(const DeflateGuard&) = delete;
+  z_stream& stream;
 };
 
 // The offset just past a NUL-terminated field starting at `at`, or 0 when there is no NUL.
