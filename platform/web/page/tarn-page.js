@@ -345,11 +345,16 @@ const tarnPage = (() => {
   const typed = document.getElementById('typed');
   const touchKeys = document.getElementById('touch-keys');
 
+  // After a click on the page's controls the focus goes back to the picture, where the keys
+  // belong.
+  const canvas = document.getElementById('screen');
+  document.querySelector('header').addEventListener('click', () => canvas.focus());
   openInput.addEventListener('change', () => {
     if (openInput.files.length > 0) {
       tarnPage.open(openInput.files[0], null);
     }
     openInput.value = '';
+    canvas.focus();
   });
   // Where the browser has the File System Access API, the file is opened through it, so that a
   // save writes it in place.
