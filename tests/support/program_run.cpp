@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/headless/headless_backend.h"
 #include "screen/frame_text.h"
 #include "screen/screen.h"
@@ -19,7 +21,7 @@ namespace {
 // comes; once all are done it is a backend without a keyboard, so the run ends.
 class SteppedBackend : public HeadlessBackend {
  public:
-  explicit SteppedBackend(const std::vector<RunStep>& steps) : steps_(steps) {}
+  SteppedBackend(const std::vector<RunStep>& steps, HostFiles* host) : steps_(steps), host_(host) {}
 
   void collectKeys(std::deque<KeyPress>& buffer, bool) override {
     while (buffer.empty() && step_ < steps_.size()) {
@@ -43,9 +45,18 @@ class SteppedBackend : public HeadlessBackend {
     }
   }
   bool hasKeyboard() const override { return step_ < steps_.size(); }
+  std::optional<std::string> takeOpenedFile() override {
+    return host_ ? std::exchange(host_->opened, std::nullopt) : std::nullopt;
+  }
+  void fileSaved(std::string_view path) override {
+    if (host_) {
+      host_->saved.emplace_back(path);
+    }
+  }
 
  private:
   const std::vector<RunStep>& steps_;
+  HostFiles* host_;
   std::size_t step_ = 0;
   std::vector<KeyPress> keys_;
   std::size_t nextKey_ = 0;
@@ -63,8 +74,8 @@ ProgramRun finishRun(Screen& screen, const HeadlessBackend& backend, int status)
 
 }  // namespace
 
-ProgramRun runEditorWithSteps(const std::vector<RunStep>& steps) {
-  SteppedBackend backend(steps);
+ProgramRun runEditorWithSteps(const std::vector<RunStep>& steps, HostFiles* host) {
+  SteppedBackend backend(steps, host);
   Screen screen(backend);
   const int status = runEditor(screen);
   return finishRun(screen, backend, status);

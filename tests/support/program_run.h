@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,13 @@ struct RunStep {
   std::string keys;
 };
 
-ProgramRun runEditorWithSteps(const std::vector<RunStep>& steps);
+// What a host such as the page hands the program and hears back from it: a file the user opened,
+// taken at the program's next chance, and the paths the program said it saved.
+struct HostFiles {
+  std::optional<std::string> opened;
+  std::vector<std::string> saved;
+};
+
+ProgramRun runEditorWithSteps(const std::vector<RunStep>& steps, HostFiles* host = nullptr);
 
 }  // namespace tarn::testing
