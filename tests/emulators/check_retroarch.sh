@@ -58,7 +58,7 @@ ra_alive
 
 # --- the game changes a field between tarn's read and its write: Guy spends magic points (the
 # current ones, at 0x18E) after tarn's load. Those keep the game's value; the user's fields land.
-relay_port=$((port + 2))
+relay_port=$(free_port)
 "$relay" "$relay_port" "$port" 1 "WRITE_CORE_RAM 98E 03 00" >"$work/relay.out" &
 relay_pid=$!
 helper_pids+=("$relay_pid")
@@ -88,9 +88,9 @@ refused() {  # EXPECTED_LINE TARN_ARGUMENTS...
   ra_alive
 }
 before=$(peek 0 752)
-free_port=$((port + 1))
-refused "tarn: No emulator answers on 127.0.0.1:$free_port: is network_cmd_enable on?" \
-  set --live "retroarch:$free_port" gold=5
+unused=$(free_port)
+refused "tarn: No emulator answers on 127.0.0.1:$unused: is network_cmd_enable on?" \
+  set --live "retroarch:$unused" gold=5
 # The Lua script's commands, which RetroArch does not know: it must neither answer nor crash.
 refused "tarn: No emulator answers on 127.0.0.1:$port: is FCEUX running tarn's live_fceux.lua?" \
   set --live "fceux:$port" gold=5

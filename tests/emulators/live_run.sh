@@ -30,8 +30,9 @@ say() { echo "check_$emulator: $*"; }
 
 core_dir=/usr/lib/x86_64-linux-gnu/libretro
 
-# A port of its own, so that checks running side by side do not meet.
-port=$((20000 + $$ % 8000 * 5))  # and the next few, for the checks that need more
+# Ports that nothing holds, so that checks running side by side do not meet.
+free_port() { "$command" --free-port; }
+port=$(free_port)
 
 # The fonts of the emulator checks' own fontconfig (fonts.conf), nothing of the machine's.
 export FONTCONFIG_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fonts.conf"
@@ -76,14 +77,15 @@ ra_start() {  # ROM
   setsid dbus-run-session -- retroarch --config "$work/retroarch.cfg" -L "$core_dir/nestopia_libretro.so" \
     "$1" --verbose >>"$work/retroarch.log" 2>&1 &
   retroarch_pid=$!
-  # Until its port answers (a closed port refuses at once, hence the pause), 60 s at most.
-  local deadline=$((SECONDS + 60))
+  # Until its port answers (a closed port refuses at once, hence the pause), 120 s at most: a
+  # loaded machine takes long to set up its GL context.
+  local deadline=$((SECONDS + 120))
   while ((SECONDS < deadline)); do
     "$command" "$port" GET_STATUS 2>/dev/null | grep -q '^GET_STATUS PLAYING nes,' && return 0
     kill -0 "$retroarch_pid" 2>/dev/null || broken "retroarch died at start ($(tail -n3 "$work/retroarch.log"))"
     sleep 0.1
   done
-  broken "retroarch does not answer GET_STATUS on port $port"
+  broken "retroarch does not answer GET_STATUS on port $port ($(tail -n3 "$work/retroarch.log"))"
 }
 
 # RetroArch's process is there and it still answers.

@@ -1,6 +1,11 @@
 // udp_command PORT COMMAND [--no-reply]: sends COMMAND as one datagram to 127.0.0.1:PORT (an
 // emulator's command port) and prints the reply without its line end. Exit status: 0 answered
 // (or sent, with --no-reply), 1 no answer within a second, 2 bad usage.
+// udp_command --free-port: prints a UDP port of the loopback address that nothing holds now.
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +14,31 @@
 
 #include "live/udp_link.h"
 
+namespace {
+
+// The port the system gives a socket bound to port 0, let go again at once.
+int freePort() {
+  const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (probe < 0 || bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    std::perror("udp_command");
+    return 2;
+  }
+  close(probe);
+  std::printf("%d\n", ntohs(address.sin_port));
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--free-port") {
+    return freePort();
+  }
   if (argc < 3 || argc > 4) {
     std::fputs("usage: udp_command PORT COMMAND [--no-reply]\n", stderr);
     return 2;
