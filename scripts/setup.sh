@@ -31,7 +31,7 @@ bench_packages=(libbenchmark-dev)
 clang_packages=(clang libclang-rt-14-dev)
 package_packages=(dpkg-dev file man-db lintian)
 dev_tools_packages=(xvfb xauth xdotool imagemagick clang-format-16)
-windows_packages=(g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine64 icoutils)
+windows_packages=(g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine64 icoutils xvfb)
 web_packages=(emscripten googletest nodejs chromium)
 
 packages=("${run_packages[@]}")
