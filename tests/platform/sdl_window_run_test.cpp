@@ -46,13 +46,7 @@ TEST(SdlWindowRun, WhatTheLastKeyDrewIsShownBeforeTheProgramWaits) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SaveStateFile file;
   const std::string stats = file.openStats(1);
-  struct Case {
-    const char* what;
-    std::string script;
-    std::vector<std::function<void()>> typing;
-    std::string sameAsScript;  // the typing, as a script
-  };
-  const Case cases[] = {
+  const WindowRunCase cases[] = {
       {"the last scripted key opens a screen with a marker", stats, {}, ""},
       {"the last scripted key opens the item picker", stats + "{Down*8}{Enter}", {}, ""},
       {"the last scripted key moves the marker", stats + "{Down*3}", {}, ""},
@@ -62,7 +56,7 @@ TEST(SdlWindowRun, WhatTheLastKeyDrewIsShownBeforeTheProgramWaits) {
        "{Enter}"},
       {"a typed key moves the marker", stats, {pressed(SDL_SCANCODE_DOWN, SDLK_DOWN)}, "{Down}"},
   };
-  for (const Case& test : cases) {
+  for (const WindowRunCase& test : cases) {
     std::unique_ptr<Backend> window;
     ASSERT_EQ(openSdlWindow(SdlOptions{.scale = 2}, window), "");
     const RgbImage shown = shownAtTheEnd(*window, test.script, test.typing, windowSurface);

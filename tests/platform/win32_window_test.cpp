@@ -108,13 +108,7 @@ std::function<void()> pressed(WORD virtualKey) {
 TEST(Win32WindowRun, ShowsWhatTheHeadlessDisplayShowsAlsoRightAfterTheLastKey) {
   SaveStateFile file;
   const std::string stats = file.openStats(1);
-  struct Case {
-    const char* what;
-    std::string script;
-    std::vector<std::function<void()>> typing;
-    std::string sameAsScript;  // the typing, as a script
-  };
-  const Case cases[] = {
+  const WindowRunCase cases[] = {
       {"the welcome screen in text mode", "", {}, ""},
       {"the main menu", "{Enter}", {}, ""},
       {"a typed key opens the main menu", "", {pressed(VK_RETURN)}, "{Enter}"},
@@ -127,7 +121,7 @@ TEST(Win32WindowRun, ShowsWhatTheHeadlessDisplayShowsAlsoRightAfterTheLastKey) {
        {pressed(VK_DOWN)},
        "{Down}"},
   };
-  for (const Case& test : cases) {
+  for (const WindowRunCase& test : cases) {
     std::unique_ptr<Backend> window;
     ASSERT_EQ(openWin32Window({.scale = 2}, window), "");
     const RgbImage shown = shownAtTheEnd(*window, test.script, test.typing, windowPicture);

@@ -60,6 +60,15 @@ class UserAtTheWindow : public Backend {
   std::function<RgbImage()> capture_;
 };
 
+// One run: keys typed ahead, then what the user types at each wait; `sameAsScript` is that
+// typing as a script, for the headless run that the window must look like.
+struct WindowRunCase {
+  const char* what;
+  std::string script;
+  std::vector<std::function<void()>> typing;
+  std::string sameAsScript;
+};
+
 // The editor typing `script` ahead on `window`, then the user's `typing`, one step at each wait.
 inline RgbImage shownAtTheEnd(Backend& window, std::string_view script,
                               std::vector<std::function<void()>> typing,
