@@ -110,7 +110,7 @@ export SDL_AUDIODRIVER=dummy
 start_display() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  wait_for 10 test -s "$work/display" || broken "Xvfb did not start"
+  wait_for 30 test -s "$work/display" || broken "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
 }
 
