@@ -35,6 +35,8 @@ std::string_view errorText(FileError error) {
       return "Device unavailable";
     case FileError::outOfMemory:
       return "Out of memory";
+    case FileError::compressionFailed:
+      return "Compression library failed";
     case FileError::saveUndoneAtNextLoad:
       return "Save undone at next load";
     case FileError::noWorkRam:

@@ -40,6 +40,7 @@ enum class FileError {
   tooLarge,
   changedKind,  // a save found another kind of file than its load did
   outOfMemory,
+  compressionFailed,  // the compression library itself failed (not memory, not the data)
   // A save failed after it had begun to write, and the old bytes could not all be put back: the
   // journal beside the file stays, and the next load of the file puts them back.
   saveUndoneAtNextLoad,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "files/safe_save.h"
+#include "formats/containers/zlib_streams.h"
 #include "formats/recognise_file.h"
 #include "model/save_state_codec.h"
 
@@ -75,6 +76,8 @@ LoadReport loadSaveStateFile(SaveStateModel& model, FileRecord& record, std::str
     record = std::move(nextRecord);
   } catch (const std::bad_alloc&) {
     report.error = FileError::outOfMemory;
+  } catch (const containers::ZlibFailure&) {
+    report.error = FileError::compressionFailed;
   }
   return report;
 }

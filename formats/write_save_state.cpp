@@ -7,6 +7,7 @@
 
 #include "files/safe_save.h"
 #include "formats/containers/containers.h"
+#include "formats/containers/zlib_streams.h"
 #include "formats/load_save_state.h"
 #include "formats/recognise_file.h"
 #include "model/changed_fields.h"
@@ -102,7 +103,11 @@ FileError saveSaveStateFile(SaveStateModel& model, FileRecord& record, const Sav
         rawFilePlan(current, changed, record.stored, written, plan);
         return FileError::none;
       }
-      return containerPlan(current, changed, record.stored, written, plan);
+      try {
+        return containerPlan(current, changed, record.stored, written, plan);
+      } catch (const containers::ZlibFailure&) {
+        return FileError::compressionFailed;  // before anything is written
+      }
     };
     ExpectedContent expected;
     SaveGuards guards;

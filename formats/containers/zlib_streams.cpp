@@ -37,6 +37,14 @@ struct DeflateGuard {
   z_stream& stream;
 };
 
+// Throws what a failing zlib call stands for: memory, or zlib itself.
+[[noreturn]] bool failed(int result) {
+  if (result == Z_MEM_ERROR) {
+    throw std::bad_alloc();
+  }
+  throw ZlibFailure{result};
+}
+
 // The offset just past a NUL-terminated field starting at `at`, or 0 when there is no NUL.
 std::size_t pastZeroTerminated(std::span<const std::uint8_t> file, std::size_t at) {
   const auto nul = std::find(file.begin() + static_cast<std::ptrdiff_t>(at), file.end(), 0);
@@ -50,8 +58,8 @@ bool inflateStream(std::span<const std::uint8_t> input, StreamFormat format, std
   out.bytes.clear();
   out.consumed = 0;
   z_stream stream{};
-  if (inflateInit2(&stream, windowBits(format)) != Z_OK) {
-    throw std::bad_alloc();
+  if (const int result = inflateInit2(&stream, windowBits(format)); result != Z_OK) {
+    return failed(result);
   }
   InflateGuard guard{stream};
   // zlib counts in uInt; the containers never hand over more than a few hundred MiB.
@@ -90,8 +98,10 @@ bool inflateStream(std::span<const std::uint8_t> input, StreamFormat format, std
 std::vector<std::uint8_t> deflateStream(std::span<const std::uint8_t> input, StreamFormat format,
                                         int level) {
   z_stream stream{};
-  if (deflateInit2(&stream, level, Z_DEFLATED, windowBits(format), 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::bad_alloc();
+  if (const int result =
+          deflateInit2(&stream, level, Z_DEFLATED, windowBits(format), 8, Z_DEFAULT_STRATEGY);
+      result != Z_OK) {
+    failed(result);
   }
   DeflateGuard guard{stream};
   std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(input.size())));
@@ -100,8 +110,8 @@ std::vector<std::uint8_t> deflateStream(std::span<const std::uint8_t> input, Str
   stream.next_out = out.data();
   stream.avail_out = static_cast<uInt>(out.size());
   // deflateBound leaves room for the whole stream, so one call finishes it.
-  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
-    throw std::bad_alloc();
+  if (const int result = deflate(&stream, Z_FINISH); result != Z_STREAM_END) {
+    failed(result);
   }
   out.resize(stream.total_out);
   return out;

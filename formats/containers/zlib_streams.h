@@ -10,6 +10,13 @@ namespace tarn::containers {
 
 enum class StreamFormat { zlib, rawDeflate };
 
+// zlib itself failing, not for want of memory (which is std::bad_alloc) nor for broken data: a
+// stream it cannot set up (a library of another version, a parameter it refuses) or a deflate
+// that does not finish. `code` is zlib's return value.
+struct ZlibFailure {
+  int code;
+};
+
 struct Inflated {
   std::vector<std::uint8_t> bytes;
   std::size_t consumed = 0;  // input bytes up to the end of the stream
@@ -17,11 +24,12 @@ struct Inflated {
 
 // Inflates the stream that starts `input`, to at most `limit` bytes. False when the data is
 // broken, ends before the stream does, or inflates to more than `limit`. Bytes after the end
-// of the stream are left unread.
+// of the stream are left unread. Throws ZlibFailure when zlib cannot set up the stream.
 bool inflateStream(std::span<const std::uint8_t> input, StreamFormat format, std::size_t limit,
                    Inflated& out);
 
-// `input` as one complete stream at zlib `level` (0..9 or Z_DEFAULT_COMPRESSION).
+// `input` as one complete stream at zlib `level` (0..9 or Z_DEFAULT_COMPRESSION). Throws
+// ZlibFailure when zlib cannot make it.
 std::vector<std::uint8_t> deflateStream(std::span<const std::uint8_t> input, StreamFormat format,
                                         int level);
 
