@@ -255,6 +255,40 @@ async function main() {
       await session.close();
     }
 
+    // A file opened with a handle the page may write (the File System Access API, as
+    // Chromium's picker and drop give it; here a file of the origin's private file system) is
+    // saved in place through it, not downloaded, also after a reload between edit and save.
+    {
+      const session = await openPage(browser, url);
+      const page = session.page;
+      const fixture = path.join(sourceDir, 'tests/fixtures/states/mednafen_slot.mc0');
+      await page.evaluate(async (bytes) => {
+        const root = await navigator.storage.getDirectory();
+        const handle = await root.getFileHandle('in_place.mc0', { create: true });
+        const writable = await handle.createWritable();
+        await writable.write(Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0)));
+        await writable.close();
+        await tarnPage.open(await handle.getFile(), handle);
+      }, fs.readFileSync(fixture).toString('base64'));
+      await typeScript(page, 'x 21777{Enter} 5');
+      page.once('dialog', (dialog) => dialog.accept());
+      await page.reload();
+      await idle(page);
+      await typeScript(page, '3 ');
+      await page.waitForFunction(() => document.getElementById('status').textContent === 'in_place.mc0 saved');
+      const written = Buffer.from(await page.evaluate(async () => {
+        const root = await navigator.storage.getDirectory();
+        const file = await (await root.getFileHandle('in_place.mc0')).getFile();
+        return btoa(String.fromCharCode(...new Uint8Array(await file.arrayBuffer())));
+      }), 'base64');
+      const folder = temporaryFolder();
+      fs.copyFileSync(fixture, path.join(folder, 'in_place.mc0'));
+      nativeRun(editGoldAndSave, folder, 'in_place.mc0');
+      check(written.equals(fs.readFileSync(path.join(folder, 'in_place.mc0'))),
+            'a file opened with a writable handle is saved in place after a reload, the native bytes');
+      await session.close();
+    }
+
     // A file opened while another is loaded goes through the main menu's load: its question
     // first (the picture of "1" typed there), then the load of the new file; and a file dropped
     // on the page is opened as one from the control.

@@ -10,6 +10,28 @@ const DEMO_PATH = 'samples/demo.st1';
 // OPFS names of the kept session: the log of what the program was given, and each opened file.
 const SESSION_LOG = 'tarn-session.json';
 const sessionFile = (index) => `tarn-file-${index}`;
+// The handles that write opened files in place outlive a reload in IndexedDB, which can hold
+// them (OPFS holds bytes only), keyed by the opened file's index.
+const HANDLES_DB = 'tarn-handles';
+
+// Runs `action` on the handles' object store; resolves with what its last request gave.
+function withHandles(mode, action) {
+  return new Promise((resolve, reject) => {
+    const opening = indexedDB.open(HANDLES_DB, 1);
+    opening.onupgradeneeded = () => opening.result.createObjectStore('handles');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const database = opening.result;
+      const transaction = database.transaction('handles', mode);
+      const request = action(transaction.objectStore('handles'));
+      transaction.oncomplete = () => {
+        database.close();
+        resolve(request.result);
+      };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  });
+}
 
 const tarnPage = (() => {
   const canvas = document.getElementById('screen');
@@ -138,6 +160,7 @@ const tarnPage = (() => {
         await root.removeEntry(name);
       }
     }
+    await withHandles('readwrite', (store) => store.clear()).catch(() => {});
   }
 
   async function loadSession() {
@@ -151,6 +174,12 @@ const tarnPage = (() => {
       for (let index = 0; index < log.files.length; ++index) {
         const file = await (await root.getFileHandle(sessionFile(index))).getFile();
         files.push({ name: log.files[index], bytes: new Uint8Array(await file.arrayBuffer()) });
+        const handle = await withHandles('readonly', (store) => store.get(index)).catch(() => null);
+        if (handle) {
+          handles.set(log.files[index], handle);
+        } else {
+          handles.delete(log.files[index]);
+        }
       }
       session.files = files;
       replay = { log: log.log, at: 0 };
@@ -181,6 +210,9 @@ const tarnPage = (() => {
     if (navigator.storage && navigator.storage.getDirectory) {
       kept = kept.then(async () => {
         await writeOpfs(await navigator.storage.getDirectory(), sessionFile(index), bytes);
+        if (handle) {
+          await withHandles('readwrite', (store) => store.put(handle, index));
+        }
       }).catch(() => {});
     }
     wakeProgram();
@@ -194,6 +226,10 @@ const tarnPage = (() => {
     const handle = handles.get(name);
     if (handle) {
       try {
+        // A handle kept over a reload may need the user's leave again; the save's key gives it.
+        if (handle.queryPermission && await handle.queryPermission({ mode: 'readwrite' }) !== 'granted') {
+          await handle.requestPermission({ mode: 'readwrite' });
+        }
         const writable = await handle.createWritable();
         await writable.write(bytes);
         await writable.close();
