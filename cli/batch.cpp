@@ -161,12 +161,8 @@ int runSetLive(const LiveTarget& target, std::span<const std::string> texts, std
     return refused(errors, report.error);
   }
   if (!report.notLanded.empty()) {
-    std::string names;
-    for (const std::string& name : report.notLanded) {
-      names += (names.empty() ? "" : ", ") + name;
-    }
-    return refused(errors,
-                   describeTarget(target) + ": written but not read back as written: " + names);
+    return refused(errors, describeTarget(target) + ": written but not read back as written: " +
+                               listOfNames(report.notLanded));
   }
   return kBatchDone;
 }

@@ -190,6 +190,14 @@ std::string readLiveGame(LiveGame& game, SaveStateModel& model, FileRecord& reco
   return {};
 }
 
+std::string listOfNames(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) {
+    list += (list.empty() ? "" : ", ") + name;
+  }
+  return list;
+}
+
 LiveSaveReport saveLiveGame(LiveGame& game, SaveStateModel& model, FileRecord& record) {
   LiveSaveReport report;
   SaveStateImage fresh{};

@@ -36,11 +36,7 @@ void saveLiveGame(Screen& screen, Session& session, LiveGame& game) {
     if (!report.error.empty()) {
       screen.printLine(report.error);
     } else {
-      std::string names;
-      for (const std::string& name : report.notLanded) {
-        names += (names.empty() ? "" : ", ") + name;
-      }
-      screen.printLine("Written, but the game does not hold: " + names);
+      screen.printLine("Written, but the game does not hold: " + listOfNames(report.notLanded));
     }
   }
   screen.printLine("Press any key to continue");

@@ -32,11 +32,11 @@ TEST(OpenedFiles, OneHandedAtTheMainMenuAsksFirstAndIsSavedAndHandedBack) {
     SaveStateFile second;
     HostFiles host;
     // "x" is no choice of the main menu: the poll that finds it finds the handed file too.
-    const ProgramRun run = runEditorWithSteps(
-        {{nullptr, first.load()},
-         {[&] { host.opened = second.path; }, "x"},
-         {nullptr, std::string(entry.answer) + "  " + kEditGoldAndSave}},
-        &host);
+    const ProgramRun run =
+        runEditorWithSteps({{nullptr, first.load()},
+                            {[&] { host.opened = second.path; }, "x"},
+                            {nullptr, std::string(entry.answer) + "  " + kEditGoldAndSave}},
+                           &host);
     const std::string& saved = entry.secondLoaded ? second.path : first.path;
     const std::string& kept = entry.secondLoaded ? first.path : second.path;
     EXPECT_EQ(host.saved, std::vector<std::string>{saved}) << entry.answer;
