@@ -267,13 +267,19 @@ TEST(Set, ShowJsonEditedAndGivenBackToSetJsonChangesOnlyTheEditedValues) {
   }
 }
 
+// The line names the file as the host named it, whatever characters its name holds.
 TEST(Set, AFileThatCannotBeLoadedIsRefusedAndNotCreated) {
-  TemporaryFolder folder;
-  const std::string missing = folder.path("missing.st1");
-  const ExecutableRun run = runExecutable({"set", missing, "gold=5"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.standardError, "tarn: " + missing + ": File not found\n");
-  EXPECT_TRUE(readBytes(missing).empty());
+  for (const char* name :
+       {"missing.st1", "\u30bb\u30fc\u30d6 \U0001f3ae.st1", "caf\u00e9 (U) [!].st1"}) {
+    TemporaryFolder folder;
+    const std::string missing = folder.path(name);
+    const ExecutableRun run = runExecutable({"set", missing, "gold=5"});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.standardError, "tarn: " + missing + ": File not found\n");
+    EXPECT_TRUE(readBytes(missing).empty()) << name;
+    const ExecutableRun shown = runExecutable({"show", missing});
+    EXPECT_EQ(shown.standardError, "tarn: " + missing + ": File not found\n");
+  }
 }
 
 // The first save keeps the file as set found it in NAME.bak, unless --no-backup; a backup that

@@ -75,6 +75,11 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments,
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
+  // A run that never started says why, so that a failure under a loaded Wine can be told apart.
+  const std::string notStarted =
+      run.status == -1 ? "(the test runner: CreateProcessW or GetExitCodeProcess failed, error " +
+                             std::to_string(GetLastError()) + ")\n"
+                       : "";
   CloseHandle(input);
   CloseHandle(output);
   CloseHandle(error);
@@ -82,6 +87,7 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments,
   const std::vector<std::uint8_t> outputBytes = readBytes(outputPath);
   run.standardError.assign(errorBytes.begin(), errorBytes.end());
   run.standardOutput.assign(outputBytes.begin(), outputBytes.end());
+  run.standardError += notStarted;
   return run;
 }
 
