@@ -251,7 +251,6 @@ const tarnPage = (() => {
 
   return {
     trace,
-    handles,
     start: loadSession,
     open,
     typeKey,
