@@ -20,6 +20,8 @@ namespace tarn {
 // What a load or a save needs to know of an open file.
 struct FileStatus {
   bool regular = false;  // a regular file, not a folder, FIFO, socket or device
+  // What it is when it is not regular, for the user: "a directory", "a FIFO", "a socket", ...
+  const char* otherKind = "not a regular file";
   off_t length = 0;
   mode_t mode = 0;  // the permission bits, which a backup and a journal are given too
   // Which file it is: the same two numbers name the same file, while it exists.

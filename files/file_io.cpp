@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "files/side_names.h"
 
@@ -39,7 +40,29 @@ bool isOutOfRoom(int error) {
 
 // A refused access is "Path/File access error"; "Permission denied" is kept for lock and sharing
 // violations, as the host's users would expect of these texts.
+namespace {
+
+// What failureReason says: the errno's text, or a non-regular file's kind.
+thread_local int reasonErrno = 0;
+thread_local const char* reasonKind = nullptr;
+
+}  // namespace
+
+std::string failureReason() {
+  if (reasonKind != nullptr) {
+    return std::string("is ") + reasonKind;
+  }
+  return reasonErrno != 0 ? std::strerror(reasonErrno) : "";
+}
+
+void clearReason() {
+  reasonErrno = 0;
+  reasonKind = nullptr;
+}
+
 FileError errorFromErrno(int error) {
+  reasonErrno = error;
+  reasonKind = nullptr;
   if (isOutOfRoom(error) || error == EFBIG) {
     return FileError::diskFull;
   }
@@ -247,7 +270,11 @@ FileError openRegularFile(FileCalls& calls, const std::string& path, bool create
   const FileError error = statFile(calls, file.descriptor.get(), file.status);
   if (error != FileError::none || !file.status.regular) {
     file.descriptor.close();
-    return error != FileError::none ? error : FileError::accessError;
+    if (error != FileError::none) {
+      return error;
+    }
+    reasonKind = file.status.otherKind;
+    return FileError::accessError;
   }
   return FileError::none;
 }

@@ -20,7 +20,15 @@ namespace tarn::fileio {
 // No room left on the disk, or in the user's quota where the host has quotas.
 bool isOutOfRoom(int error);
 
+// The error an errno stands for; it also becomes the host's reason of this thread's failure
+// (see failureReason), which a load or a save reports with its error.
 FileError errorFromErrno(int error);
+
+// The host's own words for the last failure that errorFromErrno or openRegularFile met on this
+// thread ("Permission denied", "is a directory"); empty when there was none since clearReason.
+// Kept as static texts, so that noting one never allocates in the middle of a save.
+std::string failureReason();
+void clearReason();
 
 // ENOENT does not say what is missing: the file, when its folder exists, else a folder on the way.
 FileError missingFileError(FileCalls& calls, const std::string& path);

@@ -17,6 +17,15 @@ constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 FileStatus statusOf(const struct stat& host) {
   FileStatus status;
   status.regular = S_ISREG(host.st_mode);
+  if (S_ISDIR(host.st_mode)) {
+    status.otherKind = "a directory";
+  } else if (S_ISFIFO(host.st_mode)) {
+    status.otherKind = "a FIFO";
+  } else if (S_ISSOCK(host.st_mode)) {
+    status.otherKind = "a socket";
+  } else if (S_ISCHR(host.st_mode) || S_ISBLK(host.st_mode)) {
+    status.otherKind = "a device";
+  }
   status.length = host.st_size;
   status.mode = static_cast<mode_t>(host.st_mode & 07777);
   status.device = static_cast<std::uint64_t>(host.st_dev);

@@ -276,8 +276,11 @@ FileError saveIntoOpenFile(Pass& pass, const PlanMaker& makePlan, const SaveGuar
 
 }  // namespace
 
+std::string lastFailureReason() { return failureReason(); }
+
 SaveReport applyWritePlan(std::string_view path, const PlanMaker& makePlan,
                           const SaveGuards& guards, FileCalls& calls) {
+  clearReason();
   SaveReport report;
   if (isBadFileName(path)) {
     report.error = FileError::badFileName;
@@ -311,6 +314,7 @@ SaveReport applyWritePlan(std::string_view path, const PlanMaker& makePlan,
 
 FileError readWholeFile(std::string_view path, LoadedBytes& loaded, const ReadBound& bound,
                         FileCalls& calls) {
+  clearReason();
   if (isBadFileName(path)) {
     return FileError::badFileName;
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,12 @@ struct SaveReport {
 // disk (another file put at the path, a failing close), reported while the new bytes stay.
 SaveReport applyWritePlan(std::string_view path, const PlanMaker& makePlan,
                           const SaveGuards& guards, FileCalls& calls = hostFileCalls());
+
+// The host's words for why this thread's last load or save (readWholeFile, applyWritePlan)
+// failed, as in "Path/File access error (is a directory)": the system's text for the error, or
+// the kind of a file that is not regular. Empty when the failure has none (a declined save, a
+// refused content) or nothing failed.
+std::string lastFailureReason();
 
 // What a load read: every byte of the file, and what it did with a journal left beside it.
 struct LoadedBytes {

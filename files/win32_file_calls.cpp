@@ -138,13 +138,19 @@ int statusOfHandle(HANDLE handle, FileStatus& status) {
   }
   status = {};
   if (GetFileType(handle) != FILE_TYPE_DISK) {
-    return 0;  // a console, a pipe or a device
+    status.otherKind = "a device or a pipe";  // a console, a pipe or a device
+    return 0;
   }
   if (!GetFileInformationByHandle(handle, &information)) {
     return failWithLastError();
   }
   status.regular = (information.dwFileAttributes &
                     (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+  if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    status.otherKind = "a directory";
+  } else if (!status.regular) {
+    status.otherKind = "a link";
+  }
   status.mode = 0666;
   // off_t has 32 bits on Windows; a longer file is no save state, and reads as its first 2 GB.
   const std::uint64_t length =
