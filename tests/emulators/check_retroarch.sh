@@ -3,8 +3,8 @@
 # libretro-nestopia) under an Xvfb of its own, driven by its network commands: tarn set --live and
 # the editor with a key script change what the cartridge's code reads (its copy loop stores
 # $6000+N at $7000+N, read back with READ_CORE_RAM); commands that nothing answers or that the
-# mapping check refuses write nothing and leave RetroArch running; a field that the game changes
-# between tarn's read and its write keeps the game's value.
+# mapping check refuses, and a RetroArch without a game, write nothing and leave RetroArch running;
+# a field that the game changes between tarn's read and its write keeps the game's value.
 #
 # check_retroarch.sh --tarn TARN --rom LIVE_ROM --pattern-rom ROM --command UDP_COMMAND
 #                    --relay UDP_RELAY [--keep DIR]
@@ -105,5 +105,11 @@ refused "tarn: RetroArch on 127.0.0.1:$port: the addresses do not hold this game
   set --live "retroarch:$port" gold=5
 [[ "$(peek 0 752)" == "$before" ]] || fail "the refused command changed the work RAM"
 say "the mapping check refuses another cartridge's RAM: nothing written, RetroArch still running"
+ra_quit
+
+# RetroArch's menu without a game: GET_STATUS CONTENTLESS.
+ra_start
+refused "tarn: RetroArch on 127.0.0.1:$port runs no game" set --live "retroarch:$port" gold=5
+say "RetroArch without a game: one line, RetroArch still running"
 ra_quit
 say "every check held"

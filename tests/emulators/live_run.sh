@@ -68,20 +68,28 @@ ${EXTRA_SETTINGS:-}
 CFG
 }
 
-# RetroArch with ROM, once it answers GET_STATUS with a game running.
-ra_start() {  # ROM
+# RetroArch with ROM, once it answers GET_STATUS with a game running; without ROM its menu alone,
+# once it answers GET_STATUS CONTENTLESS.
+ra_status="^GET_STATUS PLAYING nes,"
+ra_start() {  # [ROM]
   [[ -f $core_dir/nestopia_libretro.so ]] || broken "no Nestopia core in $core_dir (libretro-nestopia)"
   command -v retroarch >/dev/null || broken "no retroarch"
   write_config
   "$command" "$port" GET_STATUS >/dev/null 2>&1 && broken "port $port is taken by another emulator"
-  setsid dbus-run-session -- retroarch --config "$work/retroarch.cfg" -L "$core_dir/nestopia_libretro.so" \
-    "$1" --verbose >>"$work/retroarch.log" 2>&1 &
+  local game=(-L "$core_dir/nestopia_libretro.so" "${1:-}")
+  ra_status="^GET_STATUS PLAYING nes,"
+  if [[ $# -eq 0 ]]; then
+    game=()
+    ra_status="^GET_STATUS CONTENTLESS"
+  fi
+  setsid dbus-run-session -- retroarch --config "$work/retroarch.cfg" ${game[@]+"${game[@]}"} \
+    --verbose >>"$work/retroarch.log" 2>&1 &
   retroarch_pid=$!
   # Until its port answers (a closed port refuses at once, hence the pause), 120 s at most: a
   # loaded machine takes long to set up its GL context.
   local deadline=$((SECONDS + 120))
   while ((SECONDS < deadline)); do
-    "$command" "$port" GET_STATUS 2>/dev/null | grep -q '^GET_STATUS PLAYING nes,' && return 0
+    "$command" "$port" GET_STATUS 2>/dev/null | grep -q "$ra_status" && return 0
     kill -0 "$retroarch_pid" 2>/dev/null || broken "retroarch died at start ($(tail -n3 "$work/retroarch.log"))"
     sleep 0.1
   done
@@ -91,7 +99,7 @@ ra_start() {  # ROM
 # RetroArch's process is there and it still answers.
 ra_alive() {
   kill -0 "$retroarch_pid" 2>/dev/null || fail "RetroArch is gone ($(tail -n3 "$work/retroarch.log"))"
-  "$command" "$port" GET_STATUS | grep -q '^GET_STATUS PLAYING nes,' || fail "RetroArch no longer answers"
+  "$command" "$port" GET_STATUS | grep -q "$ra_status" || fail "RetroArch no longer answers"
 }
 
 ra_quit() {
