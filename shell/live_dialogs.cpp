@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "menus/menus.h"
+
 namespace tarn {
 namespace {
 
@@ -22,6 +24,13 @@ bool loadLiveGame(Screen& screen, Session& session, LiveGame& game) {
   screen.printLine("Press any key to continue");
   screen.waitAnyKey();
   return error.empty();
+}
+
+void loadLiveGameAtStart(Screen& screen, Session& session, LiveGame& game) {
+  drawMainMenu(screen);
+  drawLiveGameLine(screen, session);
+  screen.printLine("1");
+  loadLiveGame(screen, session, game);
 }
 
 void saveLiveGame(Screen& screen, Session& session, LiveGame& game) {

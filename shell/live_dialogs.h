@@ -11,6 +11,10 @@ namespace tarn {
 // it could not, and waits for a key. Returns whether it was read.
 bool loadLiveGame(Screen& screen, Session& session, LiveGame& game);
 
+// The same at the start of a run with --live, as loadNamedFile loads a file named on the command
+// line: the main menu with its choice "1" under the dialog.
+void loadLiveGameAtStart(Screen& screen, Session& session, LiveGame& game);
+
 // The main menu's save into the running game: writes the fields changed since the last read,
 // says "File saved!!!" when they all read back as written, else which did not or why nothing
 // was written, and waits for a key.

@@ -4,6 +4,7 @@
 
 #include "editors/session.h"
 #include "screen/program_end.h"
+#include "shell/live_dialogs.h"
 #include "shell/main_menu.h"
 #include "shell/quit_question.h"
 #include "shell/welcome.h"
@@ -31,7 +32,11 @@ int runEditor(Screen& screen, const EditorOptions& options) {
     screen.waitAnyKey();
     // A file handed to the program before the first key is loaded as one named on the command
     // line.
-    if (auto path = options.saveStatePath ? options.saveStatePath : screen.takeOpenedFile()) {
+    if (live) {
+      // The running game is read at the start, as a file named on the command line is loaded.
+      loadLiveGameAtStart(screen, *session, *live);
+    } else if (auto path =
+                   options.saveStatePath ? options.saveStatePath : screen.takeOpenedFile()) {
       loadNamedFile(screen, *session, *path);
     }
     runMainMenu(screen, *session, live.get());

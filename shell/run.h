@@ -16,8 +16,9 @@ struct EditorOptions {
 
 // The program from start-up to its end: clears the text screen, shows the welcome screen,
 // fills the item catalogue, waits for a key, loads the save state at `saveStatePath` if one is
-// given (see loadNamedFile) and runs the main menu. With `live`, the main menu's load and save
-// read and write the running game instead (see runMainMenu). Returns the exit status.
+// given (see loadNamedFile) and runs the main menu. With `live`, the running game is read instead
+// (see loadLiveGameAtStart), and the main menu's load and save read and write it (see
+// runMainMenu). Returns the exit status.
 int runEditor(Screen& screen, const EditorOptions& options = {});
 
 }  // namespace tarn

@@ -44,7 +44,7 @@ wait_bytes 0x101C "40 E2 01" && wait_bytes 0x1110 "32" && wait_bytes 0x1120 "32"
 say "set --live: the game's code reads gold 123456 and strength 50"
 fceux_alive
 
-printf '%s' "{Enter}1 21654321{Enter} 32{Down*2}{Enter}60{Enter}{Esc}53 4" >"$work/keys"
+printf '%s' "{Enter} 21654321{Enter} 32{Down*2}{Enter}60{Enter}{Esc}53 4" >"$work/keys"
 "$tarn" --headless --live "fceux:$port" --keys "$work/keys" --text "$work/editor.txt" ||
   { cat "$work/editor.txt" >&2; fail "the editor ended with status $?"; }
 wait_bytes 0x101C "F1 FB 09" && wait_bytes 0x1150 "3C" && wait_bytes 0x1160 "3C" ||

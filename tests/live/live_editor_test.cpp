@@ -69,17 +69,27 @@ TEST(LiveEditor, TheMenusLoadSaveIntoTheRunningGameAndSayWhichItIs) {
   }
 }
 
-TEST(LiveEditor, TheLoadSaysWhatItReadsAndWhyItCannot) {
+TEST(LiveEditor, TheGameIsReadAtTheStartAndAgainWithOne) {
   FakeEmulator emulator(EmulatorKind::retroarch);
   emulator.setWorkRam(demoSaveState());
-  const EditorRun loaded = runLiveEditor(emulator, "x1");
+  const EditorRun loaded = runLiveEditor(emulator, "x");
   ASSERT_EQ(loaded.rows.size(), 25u);
   EXPECT_EQ(loaded.rows[12], "  Reading the running game:");
   EXPECT_EQ(loaded.rows[15], "File loaded.");
   EXPECT_EQ(loaded.rows[16], "Press any key to continue");
 
+  // "1" again: the close-file question, then a fresh read, which sees the game's new gold.
+  // The first run read once; the change comes after the second run's read at its start.
+  emulator.afterRead(2, [](std::span<std::uint8_t> ram) { writeLittleEndian(ram, 0x1C, 3, 777); });
+  const EditorRun again = runLiveEditor(emulator, "x 1y  21");
+  std::string shownAgain;
+  for (const std::string& row : again.rows) {
+    shownAgain += row + "\n";
+  }
+  EXPECT_NE(shownAgain.find("You have this much $ 777\n"), std::string::npos) << shownAgain;
+
   emulator.answerWith([](const std::string&) { return std::optional<std::string>(); });
-  const EditorRun silent = runLiveEditor(emulator, "x1");
+  const EditorRun silent = runLiveEditor(emulator, "x");
   ASSERT_EQ(silent.run.status, 3);
   std::string shown;
   for (const std::string& row : silent.rows) {
