@@ -6,6 +6,7 @@
 #include "cli/assignments.h"
 #include "cli/json_assignments.h"
 #include "cli/show.h"
+#include "files/safe_save.h"
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
 #include "live/live_game.h"
@@ -13,6 +14,13 @@
 
 namespace tarn {
 namespace {
+
+// "PATH: TEXT", and the host's reason after it when the host gave one ("Path/File access error
+// (is a directory)"); called right after the failed load or save.
+std::string fileRefusal(const std::string& path, FileError error) {
+  const std::string reason = lastFailureReason();
+  return path + ": " + std::string(errorText(error)) + (reason.empty() ? "" : " (" + reason + ")");
+}
 
 int refused(std::ostream& errors, const std::string& line) {
   errors << "tarn: " << line << "\n";
@@ -49,7 +57,7 @@ int runShow(const std::string& path, bool json, std::ostream& out, std::ostream&
   FileRecord record;
   if (const FileError error = loadReported(*model, record, path, errors);
       error != FileError::none) {
-    return refused(errors, path + ": " + std::string(errorText(error)));
+    return refused(errors, fileRefusal(path, error));
   }
   printShow(*model, json, out);
   return kBatchDone;
@@ -76,7 +84,7 @@ int setValues(const std::string& path, const SetOptions& options, std::ostream& 
   FileRecord record;
   if (const FileError error = loadReported(*model, record, path, errors);
       error != FileError::none) {
-    return refused(errors, path + ": " + std::string(errorText(error)));
+    return refused(errors, fileRefusal(path, error));
   }
   std::vector<Assignment> assignments;
   if (const std::string refusal = read(*model, assignments); !refusal.empty()) {
@@ -93,7 +101,7 @@ int setValues(const std::string& path, const SetOptions& options, std::ostream& 
   const SaveChoices choices{.keepBackup = options.backup, .saveChangedFile = [] { return false; }};
   if (const FileError error = saveSaveStateFile(*model, record, choices);
       error != FileError::none) {
-    return refused(errors, path + ": " + std::string(errorText(error)));
+    return refused(errors, fileRefusal(path, error));
   }
   return kBatchDone;
 }

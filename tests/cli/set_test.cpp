@@ -3,11 +3,15 @@
 // read back by the editor from a file named on its command line.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -279,6 +283,55 @@ TEST(Set, AFileThatCannotBeLoadedIsRefusedAndNotCreated) {
     EXPECT_TRUE(readBytes(missing).empty()) << name;
     const ExecutableRun shown = runExecutable({"show", missing});
     EXPECT_EQ(shown.standardError, "tarn: " + missing + ": File not found\n");
+  }
+}
+
+// A host error says the host's reason after the program's text, for show and set alike.
+TEST(Set, AHostErrorGivesTheHostsReason) {
+  struct Case {
+    const char* what;
+    std::function<std::string(const TemporaryFolder&)> make;  // the path named
+    std::string line;                                         // after "tarn: PATH: "
+  };
+  const std::vector<Case> cases = {
+      {"a directory",
+       [](const TemporaryFolder& folder) {
+         std::filesystem::create_directory(folder.path("folder.st1"));
+         return folder.path("folder.st1");
+       },
+#ifdef _WIN32
+       "Path/File access error (Is a directory)"},  // the C runtime's text of the open's error
+#else
+       "Path/File access error (is a directory)"},  // the kind that fstat found
+#endif
+#ifndef _WIN32
+      {"a FIFO",
+       [](const TemporaryFolder& folder) {
+         EXPECT_EQ(mkfifo(folder.path("pipe.st1").c_str(), 0600), 0);
+         return folder.path("pipe.st1");
+       },
+       "Path/File access error (is a FIFO)"},
+      {"a device", [](const TemporaryFolder&) { return std::string("/dev/null"); },
+       "Path/File access error (is a device)"},
+      {"a folder that is a file",
+       [](const TemporaryFolder& folder) {
+         writeBytes(folder.path("plain"), {1, 2, 3});
+         return folder.path("plain") + "/party.st1";
+       },
+       "Path not found (Not a directory)"},
+#endif
+  };
+  for (const Case& test : cases) {
+    TemporaryFolder folder;
+    const std::string path = test.make(folder);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"show", path},
+          std::vector<std::string>{"set", path, "gold=5"}}) {
+      const ExecutableRun run = runExecutable(command);
+      EXPECT_EQ(run.status, 1) << test.what << ": " << command[0];
+      EXPECT_EQ(run.standardError, "tarn: " + path + ": " + test.line + "\n")
+          << test.what << ": " << command[0];
+    }
   }
 }
 
