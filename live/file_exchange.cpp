@@ -18,11 +18,13 @@ constexpr std::chrono::milliseconds kLookEvery{1};
 }  // namespace
 
 std::string FileExchange::baseFor(std::uint16_t port) {
-  const char* folder = std::getenv("XDG_RUNTIME_DIR");
-  if (!folder || !*folder) {
-    folder = std::getenv("HOME");
+  // The same order as the script's: the first of these the environment names.
+  for (const char* name : {"XDG_RUNTIME_DIR", "HOME", "LOCALAPPDATA"}) {
+    if (const char* folder = std::getenv(name); folder && *folder) {
+      return std::string(folder) + "/tarn-fceux-" + std::to_string(port);
+    }
   }
-  return std::string(folder && *folder ? folder : ".") + "/tarn-fceux-" + std::to_string(port);
+  return "./tarn-fceux-" + std::to_string(port);
 }
 
 bool FileExchange::scriptIsReady(const std::string& base) {

@@ -13,7 +13,8 @@ namespace tarn {
 // answers once a frame and keeps BASE.ready while it runs.
 class FileExchange {
  public:
-  // BASE for the script on `port`: $XDG_RUNTIME_DIR/tarn-fceux-PORT, else in $HOME.
+  // BASE for the script on `port`: $XDG_RUNTIME_DIR/tarn-fceux-PORT, else in $HOME, else (on
+  // Windows) in %LOCALAPPDATA%.
   static std::string baseFor(std::uint16_t port);
 
   // Whether a script keeps BASE.ready there (a regular file).

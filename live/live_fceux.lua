@@ -2,8 +2,9 @@
 --   fceux --loadlua /usr/share/tarn/live_fceux.lua GAME.nes
 -- Once a frame it answers tarn's requests on UDP 127.0.0.1:55356 (TARN_FCEUX_PORT changes the
 -- port) with Debian's lua-socket; without it (or with TARN_FCEUX_LINK=files) through files in
--- the user's runtime folder ($XDG_RUNTIME_DIR, else $HOME): tarn-fceux-PORT.request, answered in
--- tarn-fceux-PORT.reply, while tarn-fceux-PORT.ready says that the script runs. Requests:
+-- the user's runtime folder ($XDG_RUNTIME_DIR, else $HOME, else %LOCALAPPDATA%):
+-- tarn-fceux-PORT.request, answered in tarn-fceux-PORT.reply, while tarn-fceux-PORT.ready says
+-- that the script runs. Requests:
 --   S              -> S nes
 --   R ADDR COUNT   -> R ADDR BYTE...      (ADDR and BYTE in hexadecimal, COUNT in decimal)
 --   W ADDR BYTE... -> W ADDR COUNT OK
@@ -69,7 +70,8 @@ local function reply(request)
 end
 
 local function base()
-  local folder = os.getenv("XDG_RUNTIME_DIR") or os.getenv("HOME") or "."
+  local folder = os.getenv("XDG_RUNTIME_DIR") or os.getenv("HOME") or os.getenv("LOCALAPPDATA")
+    or "."
   return folder .. "/tarn-fceux-" .. port
 end
 

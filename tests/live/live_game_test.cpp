@@ -85,7 +85,11 @@ TEST(LiveSet, AFieldTheGameChangesBetweenReadAndWriteKeepsTheGamesValue) {
 
 TEST(LiveSet, FceuxWithoutLuaSocketIsReachedThroughTheScriptsFiles) {
   TemporaryFolder runtime;
+#ifdef _WIN32
+  _putenv_s("XDG_RUNTIME_DIR", runtime.root().c_str());
+#else
   setenv("XDG_RUNTIME_DIR", runtime.root().c_str(), 1);
+#endif
   FakeEmulator emulator(fceux);
   emulator.setWorkRam(gameRam());
   emulator.serveFiles(FileExchange::baseFor(emulator.target().port));

@@ -1,10 +1,15 @@
 #include "support/fake_emulator.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +19,20 @@
 
 namespace tarn::testing {
 namespace {
+
+#ifdef _WIN32
+using SocketLength = int;
+int pollSockets(pollfd* entries, unsigned long count, int timeoutMs) {
+  return WSAPoll(entries, count, timeoutMs);
+}
+void closeSocket(std::intptr_t socket) { closesocket(static_cast<SOCKET>(socket)); }
+#else
+using SocketLength = socklen_t;
+int pollSockets(pollfd* entries, nfds_t count, int timeoutMs) {
+  return poll(entries, count, timeoutMs);
+}
+void closeSocket(std::intptr_t socket) { close(static_cast<int>(socket)); }
+#endif
 
 // The flat space of RetroArch's READ_CORE_RAM: the console's 2 KiB RAM, then the work RAM; the
 // Lua script's is the CPU bus, work RAM at $6000.
@@ -39,12 +58,16 @@ std::string hexByte(std::uint8_t byte) {
 }  // namespace
 
 FakeEmulator::FakeEmulator(EmulatorKind emulator) : emulator_(emulator) {
-  socket_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+#ifdef _WIN32
+  WSADATA data;
+  WSAStartup(MAKEWORD(2, 2), &data);
+#endif
+  socket_ = static_cast<std::intptr_t>(::socket(AF_INET, SOCK_DGRAM, 0));
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
+  SocketLength length = sizeof address;
   getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
   port_ = ntohs(address.sin_port);
   thread_ = std::thread([this] { serve(); });
@@ -53,7 +76,7 @@ FakeEmulator::FakeEmulator(EmulatorKind emulator) : emulator_(emulator) {
 FakeEmulator::~FakeEmulator() {
   stop_ = true;
   thread_.join();
-  close(socket_);
+  closeSocket(socket_);
 }
 
 void FakeEmulator::setWorkRam(std::span<const std::uint8_t> bytes) {
@@ -133,22 +156,24 @@ void FakeEmulator::serve() {
         std::filesystem::rename(base + ".reply.new", base + ".reply");
       }
     }
-    pollfd entry{socket_, POLLIN, 0};
-    if (poll(&entry, 1, base.empty() ? 20 : 2) <= 0) {
+    pollfd entry{};
+    entry.fd = socket_;
+    entry.events = POLLIN;
+    if (pollSockets(&entry, 1, base.empty() ? 20 : 2) <= 0) {
       continue;
     }
     ++datagrams_;
     sockaddr_in from{};
-    socklen_t length = sizeof from;
-    const ssize_t got = recvfrom(socket_, buffer.data(), buffer.size(), 0,
-                                 reinterpret_cast<sockaddr*>(&from), &length);
+    SocketLength length = sizeof from;
+    const auto got = recvfrom(socket_, buffer.data(), static_cast<int>(buffer.size()), 0,
+                              reinterpret_cast<sockaddr*>(&from), &length);
     if (got < 0) {
       continue;
     }
     const std::string request(buffer.data(), static_cast<std::size_t>(got));
     if (const std::optional<std::string> answer = reply(request)) {
-      sendto(socket_, answer->data(), answer->size(), 0, reinterpret_cast<sockaddr*>(&from),
-             length);
+      sendto(socket_, answer->data(), static_cast<int>(answer->size()), 0,
+             reinterpret_cast<sockaddr*>(&from), length);
     }
   }
 }

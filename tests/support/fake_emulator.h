@@ -59,7 +59,7 @@ class FakeEmulator {
   std::optional<std::string> reply(const std::string& request);
 
   EmulatorKind emulator_;
-  int socket_ = -1;
+  std::intptr_t socket_ = -1;
   std::uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   bool dropWrites_ = false;
