@@ -2,18 +2,19 @@
 # The live checks with the real FCEUX and tarn's Lua script (live_fceux.lua, over Debian's
 # lua-socket) under an Xvfb of its own: tarn set --live and the editor with a key script change
 # what the cartridge's code reads (its copy loop stores $6000+N at $7000+N, read back through the
-# script); a command the script does not answer, and work RAM that the mapping check refuses,
-# write nothing and leave FCEUX running.
+# script); a field the game changes between tarn's read and write keeps the game's value; a
+# command the script does not answer, and work RAM that the mapping check refuses, write nothing
+# and leave FCEUX running.
 #
 # check_fceux_live.sh --tarn TARN --lua LIVE_FCEUX_LUA --rom LIVE_ROM --pattern-rom ROM
-#                     --command UDP_COMMAND [--link udp|files] [--keep DIR]
+#                     --command UDP_COMMAND --relay UDP_RELAY [--link udp|files] [--keep DIR]
 #
 # --link files has the script answer through its command files, as it does without lua-socket.
 #
 # Exit status: 0 every check held, 1 a check failed, 2 bad usage or an FCEUX that misbehaved.
 set -euo pipefail
 
-tarn="" lua="" rom="" pattern_rom="" command="" keep="" fceux_link=udp
+tarn="" lua="" rom="" pattern_rom="" command="" relay="" keep="" fceux_link=udp
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --tarn) tarn="$2"; shift 2 ;;
@@ -21,13 +22,14 @@ while [[ $# -gt 0 ]]; do
     --rom) rom="$2"; shift 2 ;;
     --pattern-rom) pattern_rom="$2"; shift 2 ;;
     --command) command="$2"; shift 2 ;;
+    --relay) relay="$2"; shift 2 ;;
     --link) fceux_link="$2"; shift 2 ;;
     --keep) keep="$2"; shift 2 ;;
     *) echo "check_fceux_live: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-if [[ -z "$tarn" || -z "$lua" || -z "$rom" || -z "$pattern_rom" || -z "$command" ]]; then
-  echo "check_fceux_live: --tarn, --lua, --rom, --pattern-rom and --command are required" >&2
+if [[ -z "$tarn" || -z "$lua" || -z "$rom" || -z "$pattern_rom" || -z "$command" || -z "$relay" ]]; then
+  echo "check_fceux_live: --tarn, --lua, --rom, --pattern-rom, --command and --relay are required" >&2
   exit 2
 fi
 emulator=fceux
@@ -51,6 +53,12 @@ wait_bytes 0x101C "F1 FB 09" && wait_bytes 0x1150 "3C" && wait_bytes 0x1160 "3C"
   fail "the cartridge's code does not read what the editor saved"
 say "editor --live: the game's code reads gold 654321 and Maria's strength 60"
 fceux_alive
+
+# The game changes a field between tarn's read and its write (over UDP, where the relay sits).
+if [[ $fceux_link == udp ]]; then
+  check_game_change "W 618E 03 00" "R "
+  fceux_alive
+fi
 
 refused() {  # EXPECTED_LINE TARN_ARGUMENTS...
   local expected="$1" status=0

@@ -56,24 +56,8 @@ wait_bytes 0x1110 "32" || fail "the editor's save undid set --live's strength"
 say "editor --live: the game's code reads gold 654321 and Maria's strength 60"
 ra_alive
 
-# --- the game changes a field between tarn's read and its write: Guy spends magic points (the
-# current ones, at 0x18E) after tarn's load. Those keep the game's value; the user's fields land.
-relay_port=$(free_port)
-"$relay" "$relay_port" "$port" 1 "WRITE_CORE_RAM 98E 03 00" >"$work/relay.out" &
-relay_pid=$!
-helper_pids+=("$relay_pid")
-for _ in $(seq 50); do
-  [[ -s "$work/relay.out" ]] && break
-  sleep 0.1
-done
-"$tarn" set --live "retroarch:$relay_port" gold=111111 party.4.vitality=77 >"$work/set.log" 2>&1 ||
-  { cat "$work/set.log" >&2; fail "tarn set --live through the relay failed"; }
-kill "$relay_pid"
-wait "$relay_pid" 2>/dev/null || true
-wait_bytes 0x101C "07 B2 01" && wait_bytes 0x11D2 "4D" && wait_bytes 0x11E2 "4D" ||
-  fail "the user's fields did not land when the game changed another"
-wait_bytes 0x118E "03 00" || fail "the save undid the game's own change"
-say "a field the game changed between tarn's read and write keeps the game's value"
+# --- the game changes a field between tarn's read and its write (see check_game_change).
+check_game_change "WRITE_CORE_RAM 98E 03 00" "READ_CORE_RAM "
 ra_alive
 
 # --- refusals: one line each, nothing written, RetroArch still running.

@@ -1,7 +1,7 @@
 # Sourced by the live checks: RetroArch with the Nestopia core, or FCEUX with tarn's Lua script,
 # under an Xvfb of its own, with its own HOME, configuration, fonts and command port, started,
-# asked and stopped. Needs $command (udp_command), $keep and $emulator (retroarch or fceux) set;
-# gives $work, $port and the functions.
+# asked and stopped. Needs $command (udp_command), $keep and $emulator (retroarch or fceux) set,
+# and $tarn and $relay (udp_relay) for check_game_change; gives $work, $port and the functions.
 
 export PATH="$PATH:/usr/games"
 work="$(mktemp -d)"
@@ -197,4 +197,28 @@ wait_bytes() {  # OFFSET BYTES
   done
   echo "check_$emulator: at offset $1: $(peek "$1" "$(wc -w <<<"$2")"), expected $2" >&2
   return 1
+}
+
+# The game changes a field between tarn's read and its write: udp_relay ($relay) passes tarn's
+# datagrams on to the emulator and, after tarn's first read, sends CHANGE (Guy spends magic
+# points: the current ones, at 0x18E, become 3) to the emulator itself. Those keep the game's
+# value; the user's fields (gold 111111, the fourth member's vitality 77) land.
+check_game_change() {  # CHANGE READ_REPLY_PREFIX
+  local relay_port relay_pid
+  relay_port=$(free_port)
+  "$relay" "$relay_port" "$port" 1 "$1" "$2" >"$work/relay.out" &
+  relay_pid=$!
+  helper_pids+=("$relay_pid")
+  for _ in $(seq 50); do
+    [[ -s "$work/relay.out" ]] && break
+    sleep 0.1
+  done
+  "$tarn" set --live "$emulator:$relay_port" gold=111111 party.4.vitality=77 >"$work/set.log" 2>&1 ||
+    { cat "$work/set.log" >&2; fail "tarn set --live through the relay failed"; }
+  kill "$relay_pid"
+  wait "$relay_pid" 2>/dev/null || true
+  wait_bytes 0x101C "07 B2 01" && wait_bytes 0x11D2 "4D" && wait_bytes 0x11E2 "4D" ||
+    fail "the user's fields did not land when the game changed another"
+  wait_bytes 0x118E "03 00" || fail "the save undid the game's own change"
+  say "a field the game changed between tarn's read and write keeps the game's value"
 }
