@@ -39,20 +39,7 @@ source "$(dirname "$0")/live_run.sh"
 fceux_start "$lua" "$rom"
 wait_bytes 0x101C "39 30 00" || broken "the cartridge did not start"
 
-"$tarn" set --live "fceux:$port" gold=123456 party.1.strength=50 >"$work/set.log" 2>&1 ||
-  { cat "$work/set.log" >&2; fail "tarn set --live failed"; }
-wait_bytes 0x101C "40 E2 01" && wait_bytes 0x1110 "32" && wait_bytes 0x1120 "32" ||
-  fail "the cartridge's code does not read what set --live wrote"
-say "set --live: the game's code reads gold 123456 and strength 50"
-fceux_alive
-
-printf '%s' "{Enter} 21654321{Enter} 32{Down*2}{Enter}60{Enter}{Esc}53 4" >"$work/keys"
-"$tarn" --headless --live "fceux:$port" --keys "$work/keys" --text "$work/editor.txt" ||
-  { cat "$work/editor.txt" >&2; fail "the editor ended with status $?"; }
-wait_bytes 0x101C "F1 FB 09" && wait_bytes 0x1150 "3C" && wait_bytes 0x1160 "3C" ||
-  fail "the cartridge's code does not read what the editor saved"
-say "editor --live: the game's code reads gold 654321 and Maria's strength 60"
-fceux_alive
+check_set_and_editor
 
 # The game changes a field between tarn's read and its write (over UDP, where the relay sits).
 if [[ $fceux_link == udp ]]; then
@@ -60,15 +47,6 @@ if [[ $fceux_link == udp ]]; then
   fceux_alive
 fi
 
-refused() {  # EXPECTED_LINE TARN_ARGUMENTS...
-  local expected="$1" status=0
-  shift
-  "$tarn" "$@" >"$work/refused.out" 2>"$work/refused.err" || status=$?
-  [[ $status -eq 1 ]] || fail "tarn $* ended with status $status, not 1"
-  [[ "$(cat "$work/refused.err")" == "$expected" ]] ||
-    fail "tarn $* said: $(cat "$work/refused.err") (expected: $expected)"
-  fceux_alive
-}
 before=$(peek 0 752)
 # RetroArch's commands, which the script does not know: no answer, nothing written.
 if [[ $fceux_link == udp ]]; then

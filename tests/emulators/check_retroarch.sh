@@ -33,44 +33,19 @@ fi
 emulator=retroarch
 source "$(dirname "$0")/live_run.sh"
 
-# --- tarn set --live: gold 123456 (40 E2 01), Frionel's strength 50 (0x32) and its mirror.
+# --- tarn set --live and the editor (see check_set_and_editor).
 ra_start "$rom"
 # The cartridge has set up its work RAM once its copy of the demo's gold (12345) is there.
 wait_bytes 0x101C "39 30 00" || broken "the cartridge did not start"
 status=$("$command" "$port" GET_STATUS)
 say "RetroArch runs: $status"
-"$tarn" set --live "retroarch:$port" gold=123456 party.1.strength=50 >"$work/set.log" 2>&1 ||
-  { cat "$work/set.log" >&2; fail "tarn set --live failed"; }
-wait_bytes 0x101C "40 E2 01" && wait_bytes 0x1110 "32" && wait_bytes 0x1120 "32" ||
-  fail "the cartridge's code does not read what set --live wrote"
-say "set --live: the game's code reads gold 123456 and strength 50"
-ra_alive
-
-# --- the editor with a key script: gold 654321 (F1 FB 09), Maria's strength 60 (0x3C).
-printf '%s' "{Enter} 21654321{Enter} 32{Down*2}{Enter}60{Enter}{Esc}53 4" >"$work/keys"
-"$tarn" --headless --live "retroarch:$port" --keys "$work/keys" --text "$work/editor.txt" ||
-  { cat "$work/editor.txt" >&2; fail "the editor ended with status $?"; }
-wait_bytes 0x101C "F1 FB 09" && wait_bytes 0x1150 "3C" && wait_bytes 0x1160 "3C" ||
-  fail "the cartridge's code does not read what the editor saved"
-wait_bytes 0x1110 "32" || fail "the editor's save undid set --live's strength"
-say "editor --live: the game's code reads gold 654321 and Maria's strength 60"
-ra_alive
+check_set_and_editor
 
 # --- the game changes a field between tarn's read and its write (see check_game_change).
 check_game_change "WRITE_CORE_RAM 98E 03 00" "READ_CORE_RAM "
 ra_alive
 
-# --- refusals: one line each, nothing written, RetroArch still running.
-refused() {  # EXPECTED_LINE TARN_ARGUMENTS...
-  local expected="$1" status=0
-  shift
-  "$tarn" "$@" >"$work/refused.out" 2>"$work/refused.err" || status=$?
-  [[ $status -eq 1 ]] || fail "tarn $* ended with status $status, not 1"
-  [[ "$(cat "$work/refused.err")" == "$expected" ]] ||
-    fail "tarn $* said: $(cat "$work/refused.err") (expected: $expected)"
-  [[ ! -s "$work/refused.out" ]] || fail "tarn $* printed: $(cat "$work/refused.out")"
-  ra_alive
-}
+# --- refusals (see refused): one line each, nothing written, RetroArch still running.
 before=$(peek 0 752)
 unused=$(free_port)
 refused "tarn: No emulator answers on 127.0.0.1:$unused: is network_cmd_enable on?" \

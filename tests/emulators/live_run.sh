@@ -222,3 +222,41 @@ check_game_change() {  # CHANGE READ_REPLY_PREFIX
   wait_bytes 0x118E "03 00" || fail "the save undid the game's own change"
   say "a field the game changed between tarn's read and write keeps the game's value"
 }
+
+# The emulator's process is there and it still answers.
+emulator_alive() {
+  if [[ $emulator == fceux ]]; then fceux_alive; else ra_alive; fi
+}
+
+# tarn set --live and the editor with a key script, on the live cartridge: what each saved is what
+# the cartridge's code reads (its copy at $7000+N). set: gold 123456 (40 E2 01), Frionel's
+# strength 50 (0x32) and its mirror; the editor: gold 654321 (F1 FB 09), Maria's strength 60 (0x3C).
+check_set_and_editor() {
+  "$tarn" set --live "$emulator:$port" gold=123456 party.1.strength=50 >"$work/set.log" 2>&1 ||
+    { cat "$work/set.log" >&2; fail "tarn set --live failed"; }
+  wait_bytes 0x101C "40 E2 01" && wait_bytes 0x1110 "32" && wait_bytes 0x1120 "32" ||
+    fail "the cartridge's code does not read what set --live wrote"
+  say "set --live: the game's code reads gold 123456 and strength 50"
+  emulator_alive
+  printf '%s' "{Enter} 21654321{Enter} 32{Down*2}{Enter}60{Enter}{Esc}53 4" >"$work/keys"
+  "$tarn" --headless --live "$emulator:$port" --keys "$work/keys" --text "$work/editor.txt" ||
+    { cat "$work/editor.txt" >&2; fail "the editor ended with status $?"; }
+  wait_bytes 0x101C "F1 FB 09" && wait_bytes 0x1150 "3C" && wait_bytes 0x1160 "3C" ||
+    fail "the cartridge's code does not read what the editor saved"
+  wait_bytes 0x1110 "32" || fail "the editor's save undid set --live's strength"
+  say "editor --live: the game's code reads gold 654321 and Maria's strength 60"
+  emulator_alive
+}
+
+# A tarn command that must be refused: status 1, exactly EXPECTED_LINE on stderr, nothing on
+# stdout, and the emulator still running and answering.
+refused() {  # EXPECTED_LINE TARN_ARGUMENTS...
+  local expected="$1" status=0
+  shift
+  "$tarn" "$@" >"$work/refused.out" 2>"$work/refused.err" || status=$?
+  [[ $status -eq 1 ]] || fail "tarn $* ended with status $status, not 1"
+  [[ "$(cat "$work/refused.err")" == "$expected" ]] ||
+    fail "tarn $* said: $(cat "$work/refused.err") (expected: $expected)"
+  [[ ! -s "$work/refused.out" ]] || fail "tarn $* printed: $(cat "$work/refused.out")"
+  emulator_alive
+}
