@@ -12,23 +12,13 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/host.h"
 #include "app/key_script_file.h"
 #include "app/version.h"
-#ifndef _WIN32
-#include "app/window_loader.h"
-#endif
 #include "cli/batch.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/output_file.h"
 #include "platform/headless/png_writer.h"
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-
-#include "platform/win32/win32_arguments.h"
-#include "platform/win32/win32_backend.h"
-#include "platform/win32/win32_console.h"
-#endif
 #include "screen/frame_text.h"
 #include "screen/program_end.h"
 #include "screen/render.h"
@@ -80,22 +70,13 @@ std::string jsonText(const std::string& source) {
 }
 
 int run(int argc, char** argv) {
-#ifdef _WIN32
-  // What the batch commands print is the same bytes as on other hosts: no CR before each LF.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-  _setmode(_fileno(stdin), _O_BINARY);
-  tarn::printToConsolesInUtf16();
-  // Windows hands main() its arguments in the ANSI code page; the wide command line has every
-  // character of a path, which the rest of the program takes in UTF-8 as on other hosts.
-  const std::vector<std::string> arguments = tarn::commandLineArguments();
+  const std::vector<std::string> arguments = tarn::startHost(argc, argv);
   std::vector<char*> pointers;
   for (const std::string& argument : arguments) {
     pointers.push_back(const_cast<char*>(argument.c_str()));
   }
   argc = static_cast<int>(pointers.size());
   argv = pointers.data();
-#endif
   const tarn::ParsedCommandLine parsed = tarn::parseCommandLine(argc, argv);
   if (!parsed.error.empty()) {
     return usageError(parsed.error + " (tarn --help shows the options)");
@@ -143,12 +124,7 @@ int run(int argc, char** argv) {
   if (options.headless) {
     backend = std::make_unique<tarn::HeadlessBackend>();
   } else {
-#ifdef _WIN32
-    tarn::releaseOwnConsole();
-    const std::string error = tarn::openWin32Window({options.scale, options.fullscreen}, backend);
-#else
-    const std::string error = tarn::openWindow(options.scale, options.fullscreen, backend);
-#endif
+    const std::string error = tarn::openWindow({options.scale, options.fullscreen}, backend);
     if (!error.empty()) {
       return usageError("no display for a window (" + error +
                         "); use --headless --keys FILE to run without one");

@@ -214,7 +214,7 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::string openSdlWindow(const SdlOptions& options, std::unique_ptr<Backend>& window) {
+std::string openSdlWindow(const WindowOptions& options, std::unique_ptr<Backend>& window) {
   // The window surface is SDL's software path: no renderer, no OpenGL context.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // An editor that waits for keys has no reason to keep the screen saver away.

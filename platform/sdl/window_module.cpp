@@ -10,9 +10,9 @@
 #include "platform/sdl/sdl_backend.h"
 
 extern "C" __attribute__((visibility("default"))) tarn::Backend* tarnOpenWindow(
-    const tarn::WindowRequest* request, char* error, std::size_t errorSize) {
+    const tarn::WindowOptions* options, char* error, std::size_t errorSize) {
   std::unique_ptr<tarn::Backend> window;
-  const std::string reason = tarn::openSdlWindow({request->scale, request->fullscreen}, window);
+  const std::string reason = tarn::openSdlWindow(*options, window);
   if (errorSize > 0) {
     std::strncpy(error, reason.c_str(), errorSize - 1);
     error[errorSize - 1] = '\0';

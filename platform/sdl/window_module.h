@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/window/window_options.h"
 #include "screen/backend.h"
 
 // The window backend as a module of its own (tarn-window.so), which the program loads only when
@@ -9,14 +10,9 @@
 // command more than all their own work. This header names no SDL type.
 namespace tarn {
 
-struct WindowRequest {
-  int scale;
-  bool fullscreen;
-};
-
 // The module's one entry: opens the window and returns its backend, to be deleted by the
 // caller, or returns null with SDL's reason in `error` (always terminated).
-using OpenWindowFunction = Backend* (*)(const WindowRequest* request, char* error,
+using OpenWindowFunction = Backend* (*)(const WindowOptions* options, char* error,
                                         std::size_t errorSize);
 
 constexpr char kWindowModuleName[] = "tarn-window.so";

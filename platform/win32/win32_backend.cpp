@@ -88,7 +88,7 @@ class Win32Backend : public Backend {
     }
   }
 
-  std::string open(const Win32Options& options) {
+  std::string open(const WindowOptions& options) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -299,7 +299,7 @@ class Win32Backend : public Backend {
 
 }  // namespace
 
-std::string openWin32Window(const Win32Options& options, std::unique_ptr<Backend>& window) {
+std::string openWin32Window(const WindowOptions& options, std::unique_ptr<Backend>& window) {
   auto backend = std::make_unique<Win32Backend>();
   if (std::string error = backend->open(options); !error.empty()) {
     return error;

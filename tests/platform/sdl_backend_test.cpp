@@ -39,7 +39,7 @@ class SdlBackendTest : public testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(openSdlWindow(SdlOptions{.scale = 2}, backend_), "");
+    ASSERT_EQ(openSdlWindow(WindowOptions{.scale = 2}, backend_), "");
   }
 
   // The backend's one window; SDL numbers windows from 1.
@@ -209,7 +209,7 @@ TEST(SdlWindowTest, WithoutADisplayThereIsNoWindow) {
   setenv("DISPLAY", ":65000", 1);
   setenv("WAYLAND_DISPLAY", "tarn-test-no-such-display", 1);
   std::unique_ptr<Backend> window;
-  EXPECT_NE(openSdlWindow(SdlOptions{}, window), "");
+  EXPECT_NE(openSdlWindow(WindowOptions{}, window), "");
   EXPECT_EQ(window, nullptr);
 }
 
@@ -220,7 +220,7 @@ TEST(SdlBeepTest, BeepsWithAndWithoutAnAudioDevice) {
   for (const char* audioDriver : {"dummy", "no-such-driver"}) {
     setenv("SDL_AUDIODRIVER", audioDriver, 1);
     std::unique_ptr<Backend> backend;
-    ASSERT_EQ(openSdlWindow(SdlOptions{}, backend), "");
+    ASSERT_EQ(openSdlWindow(WindowOptions{}, backend), "");
     backend->beep();
     backend->beep();
     SDL_Event motion = mouseMotionEvent();

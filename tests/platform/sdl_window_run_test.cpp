@@ -58,7 +58,7 @@ TEST(SdlWindowRun, WhatTheLastKeyDrewIsShownBeforeTheProgramWaits) {
   };
   for (const WindowRunCase& test : cases) {
     std::unique_ptr<Backend> window;
-    ASSERT_EQ(openSdlWindow(SdlOptions{.scale = 2}, window), "");
+    ASSERT_EQ(openSdlWindow(WindowOptions{.scale = 2}, window), "");
     const RgbImage shown = shownAtTheEnd(*window, test.script, test.typing, windowSurface);
     window.reset();
     const ProgramRun headless = runEditorWithKeys(test.script + test.sameAsScript);

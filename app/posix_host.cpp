@@ -1,9 +1,8 @@
-#include "app/window_loader.h"
-
 #include <dlfcn.h>
 
 #include <filesystem>
 
+#include "app/host.h"
 #include "platform/sdl/window_module.h"
 
 namespace tarn {
@@ -31,7 +30,9 @@ void* loadWindowModule(std::string& error) {
 
 }  // namespace
 
-std::string openWindow(int scale, bool fullscreen, std::unique_ptr<Backend>& window) {
+std::vector<std::string> startHost(int argc, char** argv) { return {argv, argv + argc}; }
+
+std::string openWindow(const WindowOptions& options, std::unique_ptr<Backend>& window) {
   std::string error;
   // Never closed: the backend's code lives in it until the program ends.
   void* module = loadWindowModule(error);
@@ -42,9 +43,8 @@ std::string openWindow(int scale, bool fullscreen, std::unique_ptr<Backend>& win
   if (open == nullptr) {
     return dlerror();
   }
-  const WindowRequest request{scale, fullscreen};
   char reason[256];
-  window.reset(open(&request, reason, sizeof reason));
+  window.reset(open(&options, reason, sizeof reason));
   return window ? std::string() : std::string(reason);
 }
 
