@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <set>
@@ -85,7 +86,9 @@ struct Scene {
   }
   void placeJournal(const Bytes& bytes, const std::string& at) const {
     testing::writeBytes(at, bytes);
+#ifndef _WIN32
     ::chmod(at.c_str(), 0600);
+#endif
   }
   void placeJournal() const { placeJournal(encodeJournal(record), journal); }
   void changeByte(std::size_t at, std::uint8_t value) {
@@ -105,6 +108,13 @@ std::ostream& operator<<(std::ostream& out, const RecoveryCase& c) { return out 
 
 class JournalRecovery : public ::testing::TestWithParam<RecoveryCase> {};
 
+// Whether anything is at `path`, a dangling link too.
+bool isThere(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::symlink_status(testing::streamPath(path), ignored).type() !=
+         std::filesystem::file_type::not_found;
+}
+
 TEST_P(JournalRecovery, OnlyThisFilesOwnJournalIsRolledBack) {
   Scene scene;
   GetParam().setUp(scene);
@@ -122,10 +132,8 @@ TEST_P(JournalRecovery, OnlyThisFilesOwnJournalIsRolledBack) {
   } else {
     EXPECT_TRUE(after == before) << "the file was changed";
   }
-  struct stat left {};
-  EXPECT_NE(::lstat(scene.journal.c_str(), &left), 0) << "the journal is still in the way";
-  EXPECT_EQ(::lstat(scene.kept.c_str(), &left) == 0,
-            GetParam().outcome == JournalOutcome::keptAside);
+  EXPECT_FALSE(isThere(scene.journal)) << "the journal is still in the way";
+  EXPECT_EQ(isThere(scene.kept), GetParam().outcome == JournalOutcome::keptAside);
   // The next load finds nothing more to do.
   LoadedBytes again;
   ASSERT_EQ(readWholeFile(scene.path, again, {}, calls), FileError::none);
@@ -159,7 +167,7 @@ const RecoveryCase kRecoveryCases[] = {
        s.placeJournal();
        const std::string fresh = s.folder.path("fresh");
        testing::writeBytes(fresh, s.mixed);
-       std::rename(fresh.c_str(), s.path.c_str());
+       std::filesystem::rename(testing::streamPath(fresh), testing::streamPath(s.path));
      },
      JournalOutcome::keptAside},
     {"the journal of another file",
@@ -172,6 +180,7 @@ const RecoveryCase kRecoveryCases[] = {
      JournalOutcome::keptAside},
     {"a journal owned by another user", [](Scene& s) { s.placeJournal(); },
      JournalOutcome::keptAside, /*anotherUsersJournals=*/true},
+#ifndef _WIN32  // POSIX permission bits and symbolic links
     {"a journal that others may write",
      [](Scene& s) {
        s.placeJournal();
@@ -188,6 +197,7 @@ const RecoveryCase kRecoveryCases[] = {
     {"a dangling symbolic link",
      [](Scene& s) { ::symlink(s.folder.path("nowhere").c_str(), s.journal.c_str()); },
      JournalOutcome::keptAside},
+#endif
     {"an old length of 10 GiB",
      [](Scene& s) {
        s.record.oldLength = off_t{10} << 30;
@@ -232,6 +242,7 @@ TEST(JournalRecovery, ALoadNeverRollsBackUnderAnotherRunsLock) {
   EXPECT_TRUE(testing::readBytes(scene.journal) == encodeJournal(scene.record));
 }
 
+#ifndef _WIN32
 TEST(JournalRecovery, ALinkIsNeverFollowedNorItsTargetCreated) {
   Scene scene;
   const std::string target = scene.folder.path("chosen-by-another");
@@ -243,6 +254,8 @@ TEST(JournalRecovery, ALinkIsNeverFollowedNorItsTargetCreated) {
   ASSERT_EQ(::lstat(scene.kept.c_str(), &kept), 0);
   EXPECT_TRUE(S_ISLNK(kept.st_mode));  // the link itself moved aside, as it was
 }
+
+#endif
 
 }  // namespace
 }  // namespace tarn
