@@ -61,22 +61,41 @@ FileError readCurrent(Pass& pass, const ReadBound& bound) {
                 std::span(bytes).subspan(done));
 }
 
-// Only a run that may write the file, and holds its lock, may roll a journal back into it.
+// Whether anything (a link too) is at the journal's name. Journals are made under the file's
+// lock, so under it the answer holds.
+FileError lookForJournal(const Pass& pass, bool& found) {
+  FileStatus status;
+  found = statPath(pass.calls, pass.journal, status, /*followLinks=*/false);
+  return found || errno == ENOENT ? FileError::none : errorFromErrno(errno);
+}
+
+// Only a run that may write the file, and holds its lock, may roll a journal back into it. An
+// interrupted save is undone before `bound` judges the file: half-written, it may no longer
+// look like a file of its kind. A file beyond kMostFileBytes holds no save's bytes to undo.
 FileError lockAndRecover(Pass& pass, const ReadBound& bound) {
   if (const FileError error = lockFile(pass.calls, pass.file.descriptor.get());
       error != FileError::none) {
     return error;
   }
-  if (const FileError error = readCurrent(pass, bound); error != FileError::none) {
+  bool found = false;
+  if (const FileError error = lookForJournal(pass, found); error != FileError::none) {
     return error;
   }
-  if (const FileError error = recoverJournal(pass.calls, pass.path, pass.file, pass.current,
-                                             kMostFileBytes, pass.found);
-      error != FileError::none || pass.found != JournalOutcome::rolledBack) {
-    return error;
-  }
-  if (const FileError error = refreshLength(pass.calls, pass.file); error != FileError::none) {
-    return error;
+  if (found) {
+    if (const FileError error = readCurrent(pass, ReadBound{}); error == FileError::none) {
+      if (const FileError recovery = recoverJournal(pass.calls, pass.path, pass.file, pass.current,
+                                                    kMostFileBytes, pass.found);
+          recovery != FileError::none) {
+        return recovery;
+      }
+    } else if (error != FileError::tooLarge) {
+      return error;
+    }
+    if (pass.found == JournalOutcome::rolledBack) {
+      if (const FileError error = refreshLength(pass.calls, pass.file); error != FileError::none) {
+        return error;
+      }
+    }
   }
   return readCurrent(pass, bound);
 }

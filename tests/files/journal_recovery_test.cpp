@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -50,6 +51,19 @@ class JournalsOfAnotherUser final : public testing::ForwardingFileCalls {
   std::set<int> journals_;
 };
 
+// What the file held before the save that was killed in it.
+Bytes oldBytes() { return testing::randomBytes(8192, 71); }
+
+// A kind whose files hold the old file's bytes where the killed save wrote its first range:
+// half-written, the file is no longer of that kind.
+FileError refusalOfHalfWritten(std::span<const std::uint8_t> head, std::uint64_t /*length*/) {
+  const Bytes old = oldBytes();
+  return head.size() >= 0x24 &&
+                 std::equal(head.begin() + 0x1C, head.begin() + 0x24, old.begin() + 0x1C)
+             ? FileError::none
+             : FileError::pngPicture;
+}
+
 // A file, the save that was killed in it (its first range written, its second not yet), and
 // that save's journal.
 struct Scene {
@@ -57,7 +71,7 @@ struct Scene {
   std::string path = folder.path("game.st1");
   std::string journal = sideName(path, kJournalSuffix);
   std::string kept = sideName(path, kKeptJournalSuffix);
-  Bytes old = testing::randomBytes(8192, 71);
+  Bytes old = oldBytes();
   Bytes mixed;
   JournalRecord record;
 
@@ -102,6 +116,9 @@ struct RecoveryCase {
   std::function<void(Scene&)> setUp;
   JournalOutcome outcome;
   bool anotherUsersJournals = false;
+  // The refusal of the load's bound (over the file's first 0x100 bytes); none: read whole.
+  decltype(ReadBound::refusal) refusal = nullptr;
+  ReadBound bound() const { return {refusal ? 0x100u : 0u, refusal}; }
 };
 
 std::ostream& operator<<(std::ostream& out, const RecoveryCase& c) { return out << c.what; }
@@ -123,7 +140,7 @@ TEST_P(JournalRecovery, OnlyThisFilesOwnJournalIsRolledBack) {
   FileCalls& calls = GetParam().anotherUsersJournals ? otherUser : hostFileCalls();
 
   LoadedBytes loaded;
-  ASSERT_EQ(readWholeFile(scene.path, loaded, {}, calls), FileError::none);
+  ASSERT_EQ(readWholeFile(scene.path, loaded, GetParam().bound(), calls), FileError::none);
   EXPECT_EQ(loaded.journal, GetParam().outcome);
   const Bytes after = testing::readBytes(scene.path);
   EXPECT_TRUE(loaded.bytes == after);
@@ -136,7 +153,7 @@ TEST_P(JournalRecovery, OnlyThisFilesOwnJournalIsRolledBack) {
   EXPECT_EQ(isThere(scene.kept), GetParam().outcome == JournalOutcome::keptAside);
   // The next load finds nothing more to do.
   LoadedBytes again;
-  ASSERT_EQ(readWholeFile(scene.path, again, {}, calls), FileError::none);
+  ASSERT_EQ(readWholeFile(scene.path, again, GetParam().bound(), calls), FileError::none);
   EXPECT_EQ(again.journal, JournalOutcome::none);
   EXPECT_TRUE(testing::readBytes(scene.path) == after);
 }
@@ -144,6 +161,8 @@ TEST_P(JournalRecovery, OnlyThisFilesOwnJournalIsRolledBack) {
 const RecoveryCase kRecoveryCases[] = {
     {"the journal of a killed save", [](Scene& s) { s.placeJournal(); },
      JournalOutcome::rolledBack},
+    {"a killed save that left a file its kind's bound refuses", [](Scene& s) { s.placeJournal(); },
+     JournalOutcome::rolledBack, false, refusalOfHalfWritten},
     {"a killed save whose new bytes were all written",
      [](Scene& s) {
        s.changeByte(0x100, s.record.ranges[1].newBytes[0]);
