@@ -38,7 +38,6 @@ Session demoSession() {
   decodeSaveState(
       std::span<const std::uint8_t, layout::kFileExtent>(bytes.data(), layout::kFileExtent),
       session.model);
-  session.model.loaded = true;
   return session;
 }
 

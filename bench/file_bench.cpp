@@ -86,12 +86,13 @@ BENCHMARK(BM_LoadSaveState)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 void BM_SaveSaveState(benchmark::State& state) {
   const StateFileFolder folder(benchFile(static_cast<int>(state.range(0))));
   SaveStateModel model;
-  if (readSaveStateFile(model, folder.filePath()) != FileError::none) {
+  KnownFile file;
+  if (loadSaveStateFile(model, file, folder.filePath()).error != FileError::none) {
     state.SkipWithError("the load before the saves failed");
     return;
   }
   for (auto _ : state) {
-    if (writeSaveStateFile(model) != FileError::none) {
+    if (writeSaveStateFile(model, file.path, file.kind) != FileError::none) {
       state.SkipWithError("the save failed");
       break;
     }

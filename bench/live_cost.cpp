@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
 
   auto game = std::make_unique<LiveGame>(LiveTarget{EmulatorKind::retroarch, "127.0.0.1", port});
   auto model = std::make_unique<SaveStateModel>();
-  FileRecord record;
+  LastRead record;
   const double liveRead = medianMs(rounds, [&](int) {
     if (const std::string error = readLiveGame(*game, *model, record); !error.empty()) {
       fail(error);
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   });
 
   auto fileModel = std::make_unique<SaveStateModel>();
-  FileRecord fileRecord;
+  KnownFile fileRecord;
   const double fileLoad = medianMs(rounds, [&](int) {
     if (loadSaveStateFile(*fileModel, fileRecord, state).error != FileError::none) {
       fail("cannot load " + state);

@@ -27,19 +27,19 @@ int refused(std::ostream& errors, const std::string& line) {
   return kBatchRefused;
 }
 
-void printShow(const SaveStateModel& model, bool json, std::ostream& out) {
+void printShow(const SaveStateModel& model, FileKind kind, bool json, std::ostream& out) {
   const ItemCatalogue catalogue = fillItemCatalogue();
   if (json) {
-    out << showJson(model, catalogue, formatName(model)).dump(2) << "\n";
+    out << showJson(model, catalogue, fileKindName(kind)).dump(2) << "\n";
   } else {
-    out << showText(model, catalogue, formatName(model));
+    out << showText(model, catalogue, fileKindName(kind));
   }
 }
 
 // Loads, telling on `errors` what the load did with a journal beside the file.
-FileError loadReported(SaveStateModel& model, FileRecord& record, const std::string& path,
+FileError loadReported(SaveStateModel& model, KnownFile& file, const std::string& path,
                        std::ostream& errors) {
-  const LoadReport report = loadSaveStateFile(model, record, path);
+  const LoadReport report = loadSaveStateFile(model, file, path);
   if (const std::string_view journal = journalText(report.journal); !journal.empty()) {
     errors << "tarn: " << path << ": " << journal << "\n";
   }
@@ -48,46 +48,40 @@ FileError loadReported(SaveStateModel& model, FileRecord& record, const std::str
 
 }  // namespace
 
-std::string formatName(const SaveStateModel& model) {
-  return model.container.empty() ? "raw" : model.container;
-}
-
 int runShow(const std::string& path, bool json, std::ostream& out, std::ostream& errors) {
   auto model = std::make_unique<SaveStateModel>();
-  FileRecord record;
-  if (const FileError error = loadReported(*model, record, path, errors);
-      error != FileError::none) {
+  KnownFile file;
+  if (const FileError error = loadReported(*model, file, path, errors); error != FileError::none) {
     return refused(errors, fileRefusal(path, error));
   }
-  printShow(*model, json, out);
+  printShow(*model, file.kind, json, out);
   return kBatchDone;
 }
 
 int runShowLive(const LiveTarget& target, bool json, std::ostream& out, std::ostream& errors) {
   auto game = std::make_unique<LiveGame>(target);
   auto model = std::make_unique<SaveStateModel>();
-  FileRecord record;
-  if (const std::string error = readLiveGame(*game, *model, record); !error.empty()) {
+  LastRead last;
+  if (const std::string error = readLiveGame(*game, *model, last); !error.empty()) {
     return refused(errors, error);
   }
-  printShow(*model, json, out);
+  printShow(*model, FileKind::live, json, out);
   return kBatchDone;
 }
 
 namespace {
 
-// Loads the file, applies the assignments that `read` makes from the loaded model (nothing, and
-// a refusal, when it refuses) and saves once through the editor's own save.
+// Loads the file, applies the assignments that `read` makes from the loaded model and the file's
+// kind (nothing, and a refusal, when it refuses) and saves once through the editor's own save.
 template <typename Read>
 int setValues(const std::string& path, const SetOptions& options, std::ostream& errors, Read read) {
   auto model = std::make_unique<SaveStateModel>();
-  FileRecord record;
-  if (const FileError error = loadReported(*model, record, path, errors);
-      error != FileError::none) {
+  KnownFile file;
+  if (const FileError error = loadReported(*model, file, path, errors); error != FileError::none) {
     return refused(errors, fileRefusal(path, error));
   }
   std::vector<Assignment> assignments;
-  if (const std::string refusal = read(*model, assignments); !refusal.empty()) {
+  if (const std::string refusal = read(*model, file.kind, assignments); !refusal.empty()) {
     return refused(errors, refusal);
   }
   if (assignments.empty()) {
@@ -99,8 +93,7 @@ int setValues(const std::string& path, const SetOptions& options, std::ostream& 
   // The same safe save as the editor's; a file that another program changed between the load
   // and the save is left to that program, since nobody is there to be asked.
   const SaveChoices choices{.keepBackup = options.backup, .saveChangedFile = [] { return false; }};
-  if (const FileError error = saveSaveStateFile(*model, record, choices);
-      error != FileError::none) {
+  if (const FileError error = saveSaveStateFile(*model, file, choices); error != FileError::none) {
     return refused(errors, fileRefusal(path, error));
   }
   return kBatchDone;
@@ -117,10 +110,11 @@ int runSet(const std::string& path, std::span<const std::string> texts, const Se
       !refusal.empty()) {
     return refused(errors, refusal);
   }
-  return setValues(path, options, errors, [&](const SaveStateModel&, std::vector<Assignment>& to) {
-    to = std::move(assignments);
-    return std::string();
-  });
+  return setValues(path, options, errors,
+                   [&](const SaveStateModel&, FileKind, std::vector<Assignment>& to) {
+                     to = std::move(assignments);
+                     return std::string();
+                   });
 }
 
 int runSetJson(const std::string& path, std::string_view json, const SetOptions& options,
@@ -137,9 +131,9 @@ int runSetJson(const std::string& path, std::string_view json, const SetOptions&
   const ItemCatalogue catalogue = fillItemCatalogue();
   return setValues(
       path, options, errors,
-      [&](const SaveStateModel& model, std::vector<Assignment>& assignments) {
+      [&](const SaveStateModel& model, FileKind kind, std::vector<Assignment>& assignments) {
         std::vector<std::string> texts;
-        const nlohmann::ordered_json current = showJson(model, catalogue, formatName(model));
+        const nlohmann::ordered_json current = showJson(model, catalogue, fileKindName(kind));
         if (std::string refusal = readJsonAssignments(catalogue, object, current, texts);
             !refusal.empty()) {
           return refusal;
@@ -157,14 +151,14 @@ int runSetLive(const LiveTarget& target, std::span<const std::string> texts, std
   }
   auto game = std::make_unique<LiveGame>(target);
   auto model = std::make_unique<SaveStateModel>();
-  FileRecord record;
-  if (const std::string error = readLiveGame(*game, *model, record); !error.empty()) {
+  LastRead last;
+  if (const std::string error = readLiveGame(*game, *model, last); !error.empty()) {
     return refused(errors, error);
   }
   for (const Assignment& assignment : assignments) {
     setStoredValue(*model, assignment.field, assignment.stored);
   }
-  const LiveSaveReport report = saveLiveGame(*game, *model, record);
+  const LiveSaveReport report = saveLiveGame(*game, *model, last);
   if (!report.error.empty()) {
     return refused(errors, report.error);
   }

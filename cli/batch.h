@@ -15,9 +15,6 @@ constexpr int kBatchDone = 0;
 constexpr int kBatchRefused = 1;  // a value or the file refused; nothing written
 constexpr int kBatchUsage = 2;    // set --json given something that is not JSON
 
-// The kind of file a loaded save state came from, as `show` names it.
-std::string formatName(const SaveStateModel& model);
-
 // `tarn show SAVESTATE [--json]`: prints every value the editor can change to `out`, as text or
 // as one JSON object. A file that cannot be loaded is one line on `errors`.
 int runShow(const std::string& path, bool json, std::ostream& out, std::ostream& errors);

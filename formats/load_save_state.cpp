@@ -38,7 +38,7 @@ std::string_view journalText(JournalOutcome outcome) {
   }
 }
 
-LoadReport loadSaveStateFile(SaveStateModel& model, FileRecord& record, std::string_view path,
+LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string_view path,
                              FileCalls& calls) {
   LoadedBytes loaded;
   LoadReport report;
@@ -51,15 +51,15 @@ LoadReport loadSaveStateFile(SaveStateModel& model, FileRecord& record, std::str
     SaveStateImage image{};
     // Every field comes from this file: nothing of an earlier load survives.
     SaveStateModel next;
-    next.path = std::string(path);
-    next.loaded = true;
-    FileRecord nextRecord;
+    KnownFile nextFile;
+    nextFile.path = std::string(path);
+    nextFile.known = true;
     OpenedContainer container;
     const ContainerError found = openContainer(loaded.bytes, container);
     if (found == ContainerError::none) {
       std::copy_n(container.workRam.begin(), image.size(), image.begin());
-      next.container = container.kindName;
-      nextRecord.container = loaded.bytes;
+      nextFile.kind = container.kind;
+      nextFile.container = loaded.bytes;
     } else if (found == ContainerError::notAContainer) {
       // A raw file holds the work RAM from its first byte; beyond its end every byte reads as 0.
       std::copy_n(loaded.bytes.begin(), std::min(loaded.bytes.size(), image.size()), image.begin());
@@ -68,12 +68,11 @@ LoadReport loadSaveStateFile(SaveStateModel& model, FileRecord& record, std::str
       return report;
     }
     decodeSaveState(image, next);
-    nextRecord.path = next.path;
-    nextRecord.length = loaded.bytes.size();
-    nextRecord.fields = image;
-    nextRecord.stored = next;
+    nextFile.length = loaded.bytes.size();
+    nextFile.last.fields = image;
+    nextFile.last.stored = next;
     model = std::move(next);
-    record = std::move(nextRecord);
+    file = std::move(nextFile);
   } catch (const std::bad_alloc&) {
     report.error = FileError::outOfMemory;
   } catch (const containers::ZlibFailure&) {
@@ -83,8 +82,8 @@ LoadReport loadSaveStateFile(SaveStateModel& model, FileRecord& record, std::str
 }
 
 FileError readSaveStateFile(SaveStateModel& model, std::string_view path, FileCalls& calls) {
-  FileRecord record;
-  return loadSaveStateFile(model, record, path, calls).error;
+  KnownFile file;
+  return loadSaveStateFile(model, file, path, calls).error;
 }
 
 }  // namespace tarn

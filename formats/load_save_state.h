@@ -6,7 +6,7 @@
 #include "files/file_calls.h"
 #include "files/journal.h"
 #include "formats/containers/containers.h"
-#include "model/file_record.h"
+#include "formats/known_file.h"
 #include "model/save_state_model.h"
 
 namespace tarn {
@@ -24,12 +24,12 @@ struct LoadReport {
 // The line that tells the user what the load did with a journal; empty when there was none.
 std::string_view journalText(JournalOutcome outcome);
 
-// Reads the save state at `path` into `model`, storing `path` and setting `loaded`, and what the
-// file held into `record`. On failure `model` and `record` are left exactly as they were.
-LoadReport loadSaveStateFile(SaveStateModel& model, FileRecord& record, std::string_view path,
+// Reads the save state at `path` into `model`, and the file (its path, kind and what it held)
+// into `file`. On failure `model` and `file` are left exactly as they were.
+LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string_view path,
                              FileCalls& calls = hostFileCalls());
 
-// The same, for callers that keep no record.
+// The same, for callers that keep nothing of the file.
 FileError readSaveStateFile(SaveStateModel& model, std::string_view path,
                             FileCalls& calls = hostFileCalls());
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "files/safe_save.h"
@@ -39,7 +40,7 @@ struct Written {
 // The values the file holds now, with the fields the user changed since `stored` over them.
 SaveStateModel mergedOver(std::span<const std::uint8_t, layout::kFileExtent> now,
                           const SaveStateModel& edited, const SaveStateModel& stored) {
-  SaveStateModel fresh = edited;  // the path and the kind stay the edited model's
+  SaveStateModel fresh = edited;
   decodeSaveState(now, fresh);
   return applyChangedFields(edited, stored, fresh);
 }
@@ -62,11 +63,12 @@ void rawFilePlan(std::span<const std::uint8_t> current, bool changed, const Save
 // A container is rewritten whole around its edited work RAM, from the file as the save read it,
 // so that everything the emulator keeps beside the work RAM stays as the file has it.
 FileError containerPlan(std::span<const std::uint8_t> current, bool changed,
-                        const SaveStateModel& stored, Written& written, WritePlan& plan) {
+                        const SaveStateModel& stored, FileKind kind, Written& written,
+                        WritePlan& plan) {
   OpenedContainer container;
   const ContainerError found = openContainer(current, container);
   if (found == ContainerError::notAContainer ||
-      (found == ContainerError::none && container.kindName != written.model.container)) {
+      (found == ContainerError::none && container.kind != kind)) {
     return FileError::changedKind;
   }
   if (found != ContainerError::none) {
@@ -90,21 +92,21 @@ FileError containerPlan(std::span<const std::uint8_t> current, bool changed,
 
 }  // namespace
 
-FileError saveSaveStateFile(SaveStateModel& model, FileRecord& record, const SaveChoices& choices,
+FileError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveChoices& choices,
                             FileCalls& calls) {
   try {
-    const bool raw = model.container.empty();
-    const bool known = !record.path.empty() && record.path == model.path;
+    const bool raw = file.kind == FileKind::raw;
+    const bool known = file.known;
     Written written;
     const PlanMaker makePlan = [&](std::span<const std::uint8_t> current, bool changed,
                                    WritePlan& plan) {
       written.model = model;
       if (raw) {
-        rawFilePlan(current, changed, record.stored, written, plan);
+        rawFilePlan(current, changed, file.last.stored, written, plan);
         return FileError::none;
       }
       try {
-        return containerPlan(current, changed, record.stored, written, plan);
+        return containerPlan(current, changed, file.last.stored, file.kind, written, plan);
       } catch (const containers::ZlibFailure&) {
         return FileError::compressionFailed;  // before anything is written
       }
@@ -114,23 +116,23 @@ FileError saveSaveStateFile(SaveStateModel& model, FileRecord& record, const Sav
     guards.bound = kSaveStateRead;
     if (known) {
       // Every byte tarn wrote (the stats' mirror too) or read, and the file's length.
-      expected.length = static_cast<off_t>(record.length);
-      expected.ranges = raw ? bytesAt(layout::kWriteOrder, record.fields)
-                            : std::vector<FileBytes>{{0, record.container}};
+      expected.length = static_cast<off_t>(file.length);
+      expected.ranges = raw ? bytesAt(layout::kWriteOrder, file.last.fields)
+                            : std::vector<FileBytes>{{0, file.container}};
       guards.expected = &expected;
       guards.saveChangedFile = choices.saveChangedFile;
-      guards.keepBackup = choices.keepBackup && !record.backedUp;
+      guards.keepBackup = choices.keepBackup && !file.backedUp;
     }
-    const SaveReport report = applyWritePlan(model.path, makePlan, guards, calls);
+    const SaveReport report = applyWritePlan(file.path, makePlan, guards, calls);
     if (!known) {
       return report.error;
     }
-    record.backedUp = record.backedUp || report.backupWritten;
+    file.backedUp = file.backedUp || report.backupWritten;
     if (report.error == FileError::none) {
-      record.length = written.length;
-      record.fields = written.image;
-      record.container = std::move(written.container);
-      record.stored = written.model;
+      file.length = written.length;
+      file.last.fields = written.image;
+      file.container = std::move(written.container);
+      file.last.stored = written.model;
       model = std::move(written.model);
     }
     return report.error;
@@ -139,10 +141,13 @@ FileError saveSaveStateFile(SaveStateModel& model, FileRecord& record, const Sav
   }
 }
 
-FileError writeSaveStateFile(const SaveStateModel& model, FileCalls& calls) {
-  FileRecord none;
+FileError writeSaveStateFile(const SaveStateModel& model, std::string_view path, FileKind kind,
+                             FileCalls& calls) {
+  KnownFile unknown;
+  unknown.path = std::string(path);
+  unknown.kind = kind;
   SaveStateModel written = model;
-  return saveSaveStateFile(written, none, {}, calls);
+  return saveSaveStateFile(written, unknown, {}, calls);
 }
 
 }  // namespace tarn

@@ -24,15 +24,16 @@ void checkReopens(const OpenedContainer& opened, const std::array<std::uint8_t, 
   OpenedContainer again;
   const ContainerError error = openContainer(rewritten, again);
   if (error != ContainerError::none) {
-    findings.add(std::string(what) + ": the rewritten " + opened.kindName +
+    findings.add(std::string(what) + ": the rewritten " + std::string(fileKindName(opened.kind)) +
                  " does not open (error " + std::to_string(static_cast<int>(error)) + ")");
     return;
   }
-  if (again.kindName != opened.kindName) {
-    findings.add(std::string(what) + ": a " + opened.kindName + " came back as " + again.kindName);
+  if (again.kind != opened.kind) {
+    findings.add(std::string(what) + ": a " + std::string(fileKindName(opened.kind)) +
+                 " came back as " + std::string(fileKindName(again.kind)));
   }
   if (again.workRam != ram) {
-    findings.add(std::string(what) + ": the rewritten " + opened.kindName +
+    findings.add(std::string(what) + ": the rewritten " + std::string(fileKindName(opened.kind)) +
                  " holds another work RAM");
   }
 }
@@ -48,14 +49,14 @@ std::string fuzzContainers(std::span<const std::uint8_t> input) {
   const FileError byHead =
       refusalByHead(input.first(std::min(input.size(), kRecognitionHead)), input.size());
   if (error == ContainerError::none && byHead != FileError::none) {
-    findings.add("an opened " + opened.kindName +
+    findings.add("an opened " + std::string(fileKindName(opened.kind)) +
                  " is refused by its head: " + std::string(errorText(byHead)));
   }
   if (error != ContainerError::none) {
     if (!opened.layers.empty()) {
       findings.add("a refused file left layers in the result");
     }
-    if (error != ContainerError::notAContainer && opened.kindName.empty()) {
+    if (error != ContainerError::notAContainer && opened.kind == FileKind::raw) {
       findings.add("a refused file has no kind name");
     }
     return findings.text;

@@ -171,21 +171,15 @@ std::string writeDifferences(LiveGame& game, const SaveStateImage& fresh,
 
 }  // namespace
 
-std::string readLiveGame(LiveGame& game, SaveStateModel& model, FileRecord& record) {
+std::string readLiveGame(LiveGame& game, SaveStateModel& model, LastRead& last) {
   SaveStateImage image{};
   if (std::string error = readProvenImage(game, image); !error.empty()) {
     return error;
   }
   auto read = std::make_unique<SaveStateModel>();
   decodeSaveState(image, *read);
-  read->path = describeTarget(game.target);
-  read->loaded = true;
-  read->container = "live";
-  record = FileRecord{};
-  record.path = read->path;
-  record.length = kFileExtent;
-  record.fields = image;
-  record.stored = *read;
+  last.fields = image;
+  last.stored = *read;
   model = std::move(*read);
   return {};
 }
@@ -198,15 +192,15 @@ std::string listOfNames(const std::vector<std::string>& names) {
   return list;
 }
 
-LiveSaveReport saveLiveGame(LiveGame& game, SaveStateModel& model, FileRecord& record) {
+LiveSaveReport saveLiveGame(LiveGame& game, SaveStateModel& model, LastRead& last) {
   LiveSaveReport report;
   SaveStateImage fresh{};
   if (report.error = readProvenImage(game, fresh); !report.error.empty()) {
     return report;
   }
-  auto now = std::make_unique<SaveStateModel>(record.stored);
+  auto now = std::make_unique<SaveStateModel>(last.stored);
   decodeSaveState(fresh, *now);
-  const SaveStateModel wanted = applyChangedFields(model, record.stored, *now);
+  const SaveStateModel wanted = applyChangedFields(model, last.stored, *now);
   SaveStateImage wantedImage = fresh;
   encodeSaveState(wanted, wantedImage);
   if (report.error = writeDifferences(game, fresh, wantedImage); !report.error.empty()) {
@@ -216,7 +210,7 @@ LiveSaveReport saveLiveGame(LiveGame& game, SaveStateModel& model, FileRecord& r
   if (report.error = readImage(game, after); !report.error.empty()) {
     return report;
   }
-  auto landed = std::make_unique<SaveStateModel>(record.stored);
+  auto landed = std::make_unique<SaveStateModel>(last.stored);
   decodeSaveState(after, *landed);
   forEachField([&](const FieldRef& field) {
     if (storedValue(wanted, field) != storedValue(*now, field) &&
@@ -224,9 +218,9 @@ LiveSaveReport saveLiveGame(LiveGame& game, SaveStateModel& model, FileRecord& r
       report.notLanded.push_back(fieldName(field));
     }
   });
-  model = applyChangedFields(model, record.stored, *landed);
-  record.fields = after;
-  record.stored = *landed;
+  model = applyChangedFields(model, last.stored, *landed);
+  last.fields = after;
+  last.stored = *landed;
   return report;
 }
 

@@ -7,7 +7,7 @@
 #include "live/file_exchange.h"
 #include "live/live_target.h"
 #include "live/udp_link.h"
-#include "model/file_record.h"
+#include "model/last_read.h"
 #include "model/save_state_model.h"
 
 namespace tarn {
@@ -25,10 +25,9 @@ struct LiveGame {
 // The load: opens the link to the emulator the first time (for FCEUX on this machine the files,
 // when the script keeps them ready), asks the emulator what it runs, reads
 // the work RAM's fields and proves that they are this game's (see workRamRefusal), then sets
-// `model` from them (path: the target as describeTarget says, container: "live") and `record` to
-// what was read. On failure returns one line naming the target and the reason, and leaves `model`
-// and `record` as they were. Writes nothing to the emulator.
-std::string readLiveGame(LiveGame& game, SaveStateModel& model, FileRecord& record);
+// `model` from them and `last` to what was read. On failure returns one line naming the target
+// and the reason, and leaves `model` and `last` as they were. Writes nothing to the emulator.
+std::string readLiveGame(LiveGame& game, SaveStateModel& model, LastRead& last);
 
 struct LiveSaveReport {
   std::string error;                   // the save was refused or failed: nothing or part written
@@ -39,9 +38,9 @@ struct LiveSaveReport {
 std::string listOfNames(const std::vector<std::string>& names);
 
 // The save: reads the fields again and proves them again, writes only the bytes of the fields
-// that the user changed since `record` was taken (the game keeps what it changed meanwhile, in
+// that the user changed since `last` was taken (the game keeps what it changed meanwhile, in
 // every other field), reads them back and lists those that did not land. Afterwards `model`
-// holds the user's changes over what the game holds now, and `record` what the game holds now.
-LiveSaveReport saveLiveGame(LiveGame& game, SaveStateModel& model, FileRecord& record);
+// holds the user's changes over what the game holds now, and `last` what the game holds now.
+LiveSaveReport saveLiveGame(LiveGame& game, SaveStateModel& model, LastRead& last);
 
 }  // namespace tarn

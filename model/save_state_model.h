@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "catalogue/item_catalogue.h"
 #include "model/layout.h"
@@ -42,9 +41,6 @@ struct CharacterRecord {
 // The one save state of the run. Every number holds exactly the value of its bytes at the last
 // load unless an editor has changed it since; nothing is clamped or derived from screen texts.
 struct SaveStateModel {
-  std::string path;
-  bool loaded = false;
-  std::string container;   // the emulator's kind of file the work RAM came in; empty: raw
   std::uint32_t gold = 0;  // 24 bits
   OneBased<ItemId, layout::kInventorySlots> inventory;
   OneBased<CharacterRecord, layout::kPartySize> party;  // indexed by PartyMember

@@ -28,12 +28,12 @@ bool askSaveChangedFile(Screen& screen) {
 
 }  // namespace
 
-bool loadSaveState(Screen& screen, SaveStateModel& model, FileRecord& record,
-                   std::string_view path) {
-  const LoadReport report = loadSaveStateFile(model, record, path);
+bool loadSaveState(Screen& screen, SaveStateModel& model, KnownFile& file, std::string_view path) {
+  const LoadReport report = loadSaveStateFile(model, file, path);
   screen.printLine(report.error == FileError::none ? "File loaded. " : errorText(report.error));
-  if (report.error == FileError::none && !model.container.empty()) {
-    screen.printLine("(" + model.container + ")");  // the editor understood the emulator's file
+  if (report.error == FileError::none && file.kind != FileKind::raw) {
+    // the editor understood the emulator's file
+    screen.printLine("(" + std::string(fileKindName(file.kind)) + ")");
   }
   if (const std::string_view journal = journalText(report.journal); !journal.empty()) {
     screen.printLine(journal);
@@ -43,14 +43,14 @@ bool loadSaveState(Screen& screen, SaveStateModel& model, FileRecord& record,
   return report.error == FileError::none;
 }
 
-void writeSaveState(Screen& screen, SaveStateModel& model, FileRecord& record, bool keepBackup) {
+void writeSaveState(Screen& screen, SaveStateModel& model, KnownFile& file, bool keepBackup) {
   const SaveChoices choices{keepBackup, [&] { return askSaveChangedFile(screen); }};
-  const FileError error = saveSaveStateFile(model, record, choices);
+  const FileError error = saveSaveStateFile(model, file, choices);
   if (error == FileError::declined) {
     return;  // nothing written, the edits kept
   }
   if (error == FileError::none) {
-    screen.fileSaved(model.path);
+    screen.fileSaved(file.path);
   }
   screen.moveTo(13, 13);
   screen.printLine(error == FileError::none ? "File saved!!!" : errorText(error));

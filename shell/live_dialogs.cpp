@@ -1,6 +1,7 @@
 #include "shell/live_dialogs.h"
 
 #include <string>
+#include <utility>
 
 #include "menus/menus.h"
 
@@ -12,29 +13,37 @@ void eraseDialogRows(Screen& screen) { screen.drawFilledRectangle(0, 90, 310, 18
 
 }  // namespace
 
-bool loadLiveGame(Screen& screen, Session& session, LiveGame& game) {
+bool loadLiveGame(Screen& screen, RunState& run, LiveGame& game) {
   eraseDialogRows(screen);
   screen.moveTo(13, 3);
   screen.printLine("Reading the running game:");
   screen.moveTo(14, 3);
-  screen.printLine(session.liveGame);
+  screen.printLine(run.liveGame);
   screen.moveTo(16, 1);
-  const std::string error = readLiveGame(game, session.model, session.file);
+  LastRead last;
+  const std::string error = readLiveGame(game, run.session.model, last);
+  if (error.empty()) {
+    run.file = KnownFile{};
+    run.file.path = run.liveGame;
+    run.file.kind = FileKind::live;
+    run.file.last = std::move(last);
+    run.loaded = true;
+  }
   screen.printLine(error.empty() ? "File loaded. " : error);
   screen.printLine("Press any key to continue");
   screen.waitAnyKey();
   return error.empty();
 }
 
-void loadLiveGameAtStart(Screen& screen, Session& session, LiveGame& game) {
+void loadLiveGameAtStart(Screen& screen, RunState& run, LiveGame& game) {
   drawMainMenu(screen);
-  drawLiveGameLine(screen, session);
+  drawLiveGameLine(screen, run);
   screen.printLine("1");
-  loadLiveGame(screen, session, game);
+  loadLiveGame(screen, run, game);
 }
 
-void saveLiveGame(Screen& screen, Session& session, LiveGame& game) {
-  const LiveSaveReport report = saveLiveGame(game, session.model, session.file);
+void saveLiveGame(Screen& screen, RunState& run, LiveGame& game) {
+  const LiveSaveReport report = saveLiveGame(game, run.session.model, run.file.last);
   if (report.error.empty() && report.notLanded.empty()) {
     screen.moveTo(13, 13);
     screen.printLine("File saved!!!");
@@ -52,14 +61,14 @@ void saveLiveGame(Screen& screen, Session& session, LiveGame& game) {
   screen.waitAnyKey();
 }
 
-void drawLiveGameLine(Screen& screen, const Session& session) {
-  if (session.liveGame.empty()) {
+void drawLiveGameLine(Screen& screen, const RunState& run) {
+  if (run.liveGame.empty()) {
     return;
   }
   const int row = screen.row();
   const int column = screen.column();
   screen.moveTo(25, 1);
-  screen.printText(("Live: " + session.liveGame).substr(0, 39));
+  screen.printText(("Live: " + run.liveGame).substr(0, 39));
   screen.moveTo(row, column);
 }
 

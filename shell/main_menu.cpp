@@ -54,38 +54,37 @@ KeyPress waitForChoiceOrFile(Screen& screen, std::optional<std::string>& opened)
 
 }  // namespace
 
-void runMainMenu(Screen& screen, Session& session, LiveGame* live) {
-  SaveStateModel& model = session.model;
+void runMainMenu(Screen& screen, RunState& run, LiveGame* live) {
   for (;;) {
     drawMainMenu(screen);
-    drawLiveGameLine(screen, session);
+    drawLiveGameLine(screen, run);
     std::optional<std::string> opened;
     const KeyPress choice = waitForChoiceOrFile(screen, opened);
     screen.printLine(std::string(1, static_cast<char>(choice.code)));
     // The tests run in this order, each on the value `loaded` has when it is made, so that a
     // "y" to the question leads straight on to the file-name prompt.
-    if (choice.is('2') && model.loaded) {
-      runEditMenu(screen, session);
+    if (choice.is('2') && run.loaded) {
+      runEditMenu(screen, run.session);
       continue;
     }
-    if (choice.is('3') && model.loaded && live) {
-      saveLiveGame(screen, session, *live);
-    } else if (choice.is('3') && model.loaded) {
-      writeSaveState(screen, model, session.file, session.keepBackup);
+    if (choice.is('3') && run.loaded && live) {
+      saveLiveGame(screen, run, *live);
+    } else if (choice.is('3') && run.loaded) {
+      writeSaveState(screen, run.session.model, run.file, run.keepBackup);
     }
-    if (choice.is('1') && model.loaded) {
-      askCloseLoadedFile(screen, session);
+    if (choice.is('1') && run.loaded) {
+      askCloseLoadedFile(screen, run);
     }
-    if (opened && !model.loaded) {
-      loadNamedFile(screen, session, *opened);
+    if (opened && !run.loaded) {
+      loadNamedFile(screen, run, *opened);
       continue;
     }
-    if (choice.is('1') && !model.loaded && live) {
-      loadLiveGame(screen, session, *live);
-    } else if (choice.is('1') && !model.loaded && !opened) {
-      promptFileName(screen, session);
+    if (choice.is('1') && !run.loaded && live) {
+      loadLiveGame(screen, run, *live);
+    } else if (choice.is('1') && !run.loaded && !opened) {
+      promptFileName(screen, run);
     }
-    if ((choice.is('2') || choice.is('3')) && !model.loaded) {
+    if ((choice.is('2') || choice.is('3')) && !run.loaded) {
       showNoFileError(screen);
     }
     if (choice.is('4')) {
@@ -94,18 +93,18 @@ void runMainMenu(Screen& screen, Session& session, LiveGame* live) {
   }
 }
 
-void askCloseLoadedFile(Screen& screen, Session& session) {
+void askCloseLoadedFile(Screen& screen, RunState& run) {
   printPlacedLines(screen, kCloseQuestion);
   if (waitForYesNo(screen)) {
     screen.printLine("File cleared press any key to continue");
-    session.model.loaded = false;
+    run.loaded = false;
   } else {
     screen.printLine("File still in memory press any key");
   }
   screen.waitAnyKey();
 }
 
-void promptFileName(Screen& screen, Session& session) {
+void promptFileName(Screen& screen, RunState& run) {
   // A load that fails says why under the entry and waits for a key; the prompt then starts over.
   for (;;) {
     drawFileNamePrompt(screen);
@@ -114,19 +113,22 @@ void promptFileName(Screen& screen, Session& session) {
       screen.moveTo(16, 3);
       path = screen.readLine();
     }
-    if (loadSaveState(screen, session.model, session.file, hostPathFromTyped(path))) {
+    if (loadSaveState(screen, run.session.model, run.file, hostPathFromTyped(path))) {
+      run.loaded = true;
       return;
     }
   }
 }
 
-void loadNamedFile(Screen& screen, Session& session, std::string_view path) {
+void loadNamedFile(Screen& screen, RunState& run, std::string_view path) {
   drawMainMenu(screen);
   screen.printLine("1");
   drawFileNamePrompt(screen);
   screen.moveTo(16, 3);
   screen.printLine(cp437WithStandIns(path));
-  loadSaveState(screen, session.model, session.file, path);
+  if (loadSaveState(screen, run.session.model, run.file, path)) {
+    run.loaded = true;
+  }
 }
 
 void showNoFileError(Screen& screen) {

@@ -9,8 +9,8 @@ constexpr std::string_view kQuitQuestion = "Quit without saving? (Y|N)";
 
 }  // namespace
 
-bool mayQuitOnClose(Screen& screen, const Session& session) {
-  if (!session.hasUnsavedEdits()) {
+bool mayQuitOnClose(Screen& screen, const RunState& run) {
+  if (!run.hasUnsavedEdits()) {
     return true;
   }
   const Screen::Saved saved = screen.save();
@@ -28,20 +28,20 @@ bool mayQuitOnClose(Screen& screen, const Session& session) {
   return false;
 }
 
-std::string windowTitle(const Session& session) {
+std::string windowTitle(const RunState& run) {
   std::string title = "tarn";
-  if (!session.liveGame.empty()) {
+  if (!run.liveGame.empty()) {
     // The running game, whether or not it has been read yet.
-    return title + " - live: " + session.liveGame + (session.hasUnsavedEdits() ? " *" : "");
+    return title + " - live: " + run.liveGame + (run.hasUnsavedEdits() ? " *" : "");
   }
-  if (!session.model.loaded) {
+  if (!run.loaded) {
     return title;
   }
-  const std::string& path = session.model.path;
+  const std::string& path = run.file.path;
   // The file's own name, after the last folder separator of either kind of host.
   const std::size_t slash = path.find_last_of("/\\");
   title += " - " + path.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (session.hasUnsavedEdits()) {
+  if (run.hasUnsavedEdits()) {
     title += " *";
   }
   return title;

@@ -14,7 +14,7 @@ namespace tarn::containers {
 
 struct ContainerCodec {
   LayerKind kind;
-  const char* kindName;
+  FileKind fileKind;
   // The codec's inner part is another layer (a RetroArch core blob) rather than the work RAM.
   bool wrapsLayer;
   // How many bits of the file's first bytes are as this kind's files have them (its magic, and

@@ -66,9 +66,8 @@ const ContainerCodec& codecOf(LayerKind kind) {
   return kFceuxCodec;  // every LayerKind has a codec in kOuterCodecs
 }
 
-std::string retroArchName(const ContainerCodec& core) {
-  return core.kind == LayerKind::nestopia ? "RetroArch state (Nestopia core)"
-                                          : "RetroArch state (FCEUmm core)";
+FileKind retroArchKind(const ContainerCodec& core) {
+  return core.kind == LayerKind::nestopia ? FileKind::retroArchNestopia : FileKind::retroArchFceumm;
 }
 
 // The codec that bids highest for `bytes`, or none when no codec bids.
@@ -107,7 +106,7 @@ ContainerError openLayers(std::span<const std::uint8_t> bytes, const ContainerCo
                                                              : recognised(inner, kCoreBlobs);
   if (next == nullptr && codec.kind == LayerKind::rzip && inner.size() == kWorkRamSize) {
     // RetroArch's save file compression: the battery file itself, compressed.
-    out.kindName = kCompressedBatteryName;
+    out.kind = FileKind::retroArchBattery;
     std::copy(inner.begin(), inner.end(), out.workRam.begin());
     return ContainerError::none;
   }
@@ -115,7 +114,7 @@ ContainerError openLayers(std::span<const std::uint8_t> bytes, const ContainerCo
     return ContainerError::noWorkRam;  // a core this code does not know
   }
   if (next->kind != LayerKind::rastate) {
-    out.kindName = retroArchName(*next);
+    out.kind = retroArchKind(*next);
   }
   // `inner` stays valid while the layer vector grows: a moved vector keeps its buffer.
   return openLayers(inner, *next, out);
@@ -136,16 +135,16 @@ ContainerError openContainer(std::span<const std::uint8_t> file, OpenedContainer
   if (codec == nullptr) {
     return ContainerError::notAContainer;
   }
-  out.kindName = codec->kindName;
+  out.kind = codec->fileKind;
   out.layers.reserve(3);
   const ContainerError error = openLayers(file, *codec, out);
   if (error == ContainerError::foreignArchive) {
-    out.kindName = "gzip archive";
+    out.kind = FileKind::gzipArchive;
   }
   if (error != ContainerError::none) {
-    const std::string name = std::move(out.kindName);
+    const FileKind kind = out.kind;
     out = OpenedContainer{};
-    out.kindName = name;
+    out.kind = kind;
   }
   return error;
 }

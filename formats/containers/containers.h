@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/containers/file_kind.h"
+
 // The emulator save-state files that wrap the cartridge's 8 KiB battery work RAM: recognised by
 // their content, decoded down to the work RAM, and encoded again around an edited one.
 namespace tarn {
@@ -29,10 +31,6 @@ inline constexpr int kRawWorkRamBid = 20;
 
 // The highest bid of the containers for a file beginning with `head`; 0 when none bids.
 int containerBid(std::span<const std::uint8_t> head);
-
-// The kind name of RetroArch's battery file under its save file compression: the 8 KiB work RAM
-// alone inside RZIP.
-inline constexpr const char* kCompressedBatteryName = "RetroArch compressed battery file";
 
 // One wrapper of the file, outermost first. `decoded` is the layer's plain content (the
 // inflated body where the layer compresses); the next layer's bytes, or in the innermost layer
@@ -61,10 +59,9 @@ struct ContainerLayer {
 };
 
 struct OpenedContainer {
-  // What the load message names: "FCEUX state", "Mednafen state", "Nestopia state",
-  // "RetroArch state (FCEUmm core)", "Mesen state" ... Set as soon as the kind is known, also
-  // when the open fails later; for foreignArchive it is "gzip archive".
-  std::string kindName;
+  // What the load message names (fileKindName). Set as soon as the kind is known, also when the
+  // open fails later; for foreignArchive it is gzipArchive. raw: not a container.
+  FileKind kind = FileKind::raw;
   // The battery 8 KiB: the whole work RAM, or the upper 8 KiB of a 16 or 32 KiB one.
   std::array<std::uint8_t, kWorkRamSize> workRam{};
   std::vector<ContainerLayer> layers;

@@ -156,9 +156,9 @@ std::vector<std::uint8_t> rewriteFceuBlob(const ContainerLayer& layer,
 
 }  // namespace
 
-const ContainerCodec kFceuxCodec{LayerKind::fceux, "FCEUX state", false,
-                                 bidFceux,         openFceux,     rewriteFceux};
-const ContainerCodec kFceuBlobCodec{LayerKind::fceuBlob, "FCE Ultra state", false,
-                                    bidFceuBlob,         openFceuBlob,      rewriteFceuBlob};
+const ContainerCodec kFceuxCodec{LayerKind::fceux, FileKind::fceux, false,
+                                 bidFceux,         openFceux,       rewriteFceux};
+const ContainerCodec kFceuBlobCodec{LayerKind::fceuBlob, FileKind::fceUltra, false,
+                                    bidFceuBlob,         openFceuBlob,       rewriteFceuBlob};
 
 }  // namespace tarn::containers

@@ -165,6 +165,6 @@ std::vector<std::uint8_t> rewrite(const ContainerLayer& layer,
 }  // namespace
 
 const ContainerCodec kMednafenCodec{
-    LayerKind::mednafen, "Mednafen state", false, bid, open, rewrite};
+    LayerKind::mednafen, FileKind::mednafen, false, bid, open, rewrite};
 
 }  // namespace tarn::containers

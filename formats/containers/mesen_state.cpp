@@ -141,6 +141,6 @@ std::vector<std::uint8_t> rewrite(const ContainerLayer& layer,
 
 }  // namespace
 
-const ContainerCodec kMesenCodec{LayerKind::mesen, "Mesen state", false, bid, open, rewrite};
+const ContainerCodec kMesenCodec{LayerKind::mesen, FileKind::mesen, false, bid, open, rewrite};
 
 }  // namespace tarn::containers

@@ -133,6 +133,6 @@ std::vector<std::uint8_t> rewrite(const ContainerLayer& layer,
 }  // namespace
 
 const ContainerCodec kNestopiaCodec{
-    LayerKind::nestopia, "Nestopia state", false, bid, open, rewrite};
+    LayerKind::nestopia, FileKind::nestopia, false, bid, open, rewrite};
 
 }  // namespace tarn::containers

@@ -129,9 +129,9 @@ std::vector<std::uint8_t> rewriteRastate(const ContainerLayer& layer,
 
 }  // namespace
 
-const ContainerCodec kRzipCodec{LayerKind::rzip, "RetroArch state", true,
-                                bidRzip,         openRzip,          rewriteRzip};
-const ContainerCodec kRastateCodec{LayerKind::rastate, "RetroArch state", true,
-                                   bidRastate,         openRastate,       rewriteRastate};
+const ContainerCodec kRzipCodec{LayerKind::rzip, FileKind::retroArch, true, bidRzip,
+                                openRzip,        rewriteRzip};
+const ContainerCodec kRastateCodec{LayerKind::rastate, FileKind::retroArch, true,
+                                   bidRastate,         openRastate,         rewriteRastate};
 
 }  // namespace tarn::containers

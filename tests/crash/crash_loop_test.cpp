@@ -78,9 +78,10 @@ class CrashLoop : public ::testing::TestWithParam<StartingFile> {
     const std::string copy = folder_.path("copy.st1");
     testing::writeBytes(copy, old_);
     SaveStateModel model;
-    ASSERT_EQ(readSaveStateFile(model, copy), FileError::none);
+    KnownFile file;
+    ASSERT_EQ(loadSaveStateFile(model, file, copy).error, FileError::none);
     edit(model);
-    ASSERT_EQ(writeSaveStateFile(model), FileError::none);
+    ASSERT_EQ(writeSaveStateFile(model, copy, file.kind), FileError::none);
     saved_ = testing::readBytes(copy);
     ASSERT_FALSE(saved_ == old_);
   }
@@ -95,10 +96,10 @@ class CrashLoop : public ::testing::TestWithParam<StartingFile> {
   }
 
   // The file as it was, loaded and edited; returns the record of the load.
-  FileRecord loadAndEdit(SaveStateModel& model) {
+  KnownFile loadAndEdit(SaveStateModel& model) {
     testing::writeBytes(path_, old_);
     ::unlink((path_ + kJournalSuffix).c_str());
-    FileRecord record;
+    KnownFile record;
     EXPECT_EQ(loadSaveStateFile(model, record, path_).error, FileError::none);
     edit(model);
     return record;
@@ -110,7 +111,7 @@ class CrashLoop : public ::testing::TestWithParam<StartingFile> {
     const Bytes left = testing::readBytes(path_);
     const bool journalLeft = ::access((path_ + kJournalSuffix).c_str(), F_OK) == 0;
     SaveStateModel model;
-    FileRecord record;
+    KnownFile record;
     const LoadReport report = loadSaveStateFile(model, record, path_);
     EXPECT_EQ(report.error, FileError::none) << context;
     const Bytes now = testing::readBytes(path_);
@@ -140,7 +141,7 @@ TEST_P(CrashLoop, AKillOrAPowerCutAtAnyCallLeavesTheOldFileOrTheNewOne) {
     int call = 1;
     for (; call < kEnoughCalls; ++call) {
       SaveStateModel model;
-      FileRecord record = loadAndEdit(model);
+      KnownFile record = loadAndEdit(model);
       testing::CrashingFileCalls calls(call);
       bool returned = false;
       try {
@@ -168,7 +169,7 @@ TEST_P(CrashLoop, ADiskThatFailsFromAnyCallOnLeavesTheOldFileOrTheNewOne) {
     int call = 1;
     for (; call < kEnoughCalls; ++call) {
       SaveStateModel model;
-      FileRecord record = loadAndEdit(model);
+      KnownFile record = loadAndEdit(model);
       testing::FaultReport report;
       testing::FaultyFileCalls calls(
           {call, testing::FaultKind::error, errorNumber, &report, /*persistent=*/true});
@@ -201,7 +202,7 @@ TEST_P(CrashLoop, APowerCutAfterAFailedSaveLeavesTheFileAsTheSaveLeftIt) {
   int call = 1;
   for (; call < kEnoughCalls; ++call) {
     SaveStateModel model;
-    FileRecord record = loadAndEdit(model);
+    KnownFile record = loadAndEdit(model);
     testing::CrashingFileCalls disk(kEnoughCalls);
     testing::FaultReport report;
     testing::FaultyFileCalls calls({call, testing::FaultKind::error, EIO, &report}, disk);
@@ -225,7 +226,7 @@ TEST_P(CrashLoop, AnAllocationThatFailsAnywhereInTheSaveIsOutOfMemory) {
   for (long allocation = 0;; ++allocation) {
     ASSERT_LT(allocation, kEnoughCalls);
     SaveStateModel model;
-    FileRecord record = loadAndEdit(model);
+    KnownFile record = loadAndEdit(model);
     const SaveStateModel edited = model;
     allocationsBeforeFailure = allocation;
     const FileError error = saveSaveStateFile(model, record, {}, hostFileCalls());

@@ -32,7 +32,6 @@ inline Session loadedSession() {
   Session session;
   session.catalogue = fillItemCatalogue();
   SaveStateModel& model = session.model;
-  model.loaded = true;
   const std::vector<std::uint8_t> pattern = randomBytes(400, 5);
   auto next = pattern.begin();
   auto word = [&] { return static_cast<std::uint16_t>(next[0] | next[1] << 8); };

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   const tarn::ContainerError error = tarn::openContainer(file, opened);
   if (error != tarn::ContainerError::none) {
     std::fprintf(stderr, "patch_state: %s: %s (%s)\n", path.c_str(), errorName(error),
-                 opened.kindName.c_str());
+                 std::string(tarn::fileKindName(opened.kind)).c_str());
     return 1;
   }
   std::array<std::uint8_t, tarn::kWorkRamSize> ram = opened.workRam;
@@ -80,6 +80,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "patch_state: cannot write %s\n", path.c_str());
     return 1;
   }
-  std::printf("%s\n", opened.kindName.c_str());
+  std::printf("%s\n", std::string(tarn::fileKindName(opened.kind)).c_str());
   return 0;
 }

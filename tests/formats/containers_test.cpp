@@ -531,16 +531,17 @@ const std::vector<Kind>& kinds() {
        [](const Bytes& file) { return rzipRastateFault(file, nestopiaFileFault); }},
       // RetroArch's save file compression around the battery file, in its one 128 KiB chunk.
       {"RetroArchCompressedBatteryFile", [] { return rzip(patternBytes(), 131072); },
-       kCompressedBatteryName,
+       "RetroArch compressed battery file",
        [](const Bytes& file) {
          std::string fault;
          return rzipContent(file, fault).size() == kWorkRamSize ? fault : "not 8 KiB inside";
        }},
       {"RetroArchCompressedBatteryFileInSmallChunks", [] { return rzip(patternBytes()); },
-       kCompressedBatteryName, noCheck},
+       "RetroArch compressed battery file", noCheck},
       // A header that claims chunks of 4 GiB: each chunk is inflated to what it holds.
       {"RetroArchCompressedBatteryFileClaimingHugeChunks",
-       [] { return rzip(patternBytes(), 0xFFFFFFFF); }, kCompressedBatteryName, noCheck},
+       [] { return rzip(patternBytes(), 0xFFFFFFFF); }, "RetroArch compressed battery file",
+       noCheck},
       {"MesenCompressed", [] { return mesen(mesenRecords(patternBytes()), true); }, "Mesen state",
        mesenCompressedFault},
       {"MesenStored", [] { return mesen(mesenRecords(patternBytes()), false); }, "Mesen state",
@@ -558,7 +559,7 @@ class EveryKind : public ::testing::TestWithParam<Kind> {};
 TEST_P(EveryKind, OpensToTheCartridgesPattern) {
   OpenedContainer opened;
   ASSERT_EQ(openContainer(GetParam().build(), opened), ContainerError::none);
-  EXPECT_EQ(opened.kindName, GetParam().kindName);
+  EXPECT_EQ(fileKindName(opened.kind), GetParam().kindName);
   EXPECT_TRUE(opened.workRam == pattern());
 }
 
@@ -573,7 +574,7 @@ TEST_P(EveryKind, AnEditComesBackWithNothingElseMoved) {
   OpenedContainer again;
   ASSERT_EQ(openContainer(rewritten, again), ContainerError::none);
   EXPECT_TRUE(again.workRam == ram);
-  EXPECT_EQ(again.kindName, opened.kindName);
+  EXPECT_EQ(again.kind, opened.kind);
   // Layer by layer the content is the same outside the inner part (a compressed inner layer may
   // change its length), and a compressed layer stays compressed.
   ASSERT_EQ(again.layers.size(), opened.layers.size());
@@ -868,7 +869,7 @@ TEST_P(Refused, WithItsReason) {
   EXPECT_EQ(openContainer(GetParam().build(), opened), GetParam().error);
   EXPECT_TRUE(opened.layers.empty());
   if (GetParam().error != ContainerError::notAContainer) {
-    EXPECT_FALSE(opened.kindName.empty()) << "the message needs a name for the file's kind";
+    EXPECT_NE(opened.kind, FileKind::raw) << "the message needs a name for the file's kind";
   }
 }
 

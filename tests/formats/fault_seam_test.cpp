@@ -78,27 +78,27 @@ class SaveFaults : public ::testing::TestWithParam<StartingFile> {
     const std::string source = folder_.path("source.st1");
     testing::writeBytes(source, testing::randomBytes(8192, 22));
     ASSERT_EQ(readSaveStateFile(model_, source), FileError::none);
-    model_.path = folder_.path("game.st1");
+
     model_.gold = 4242;
     model_.party[2].stats[3] = 77;
     restore();
-    ASSERT_EQ(writeSaveStateFile(model_), FileError::none);
+    ASSERT_EQ(writeSaveStateFile(model_, path_), FileError::none);
     saved_ = fileNow();
   }
 
   void restore() {
     if (original_) {
-      testing::writeBytes(model_.path, *original_);
+      testing::writeBytes(path_, *original_);
     } else {
-      ::unlink(model_.path.c_str());
+      ::unlink(path_.c_str());
     }
   }
 
   std::optional<Bytes> fileNow() const {
-    if (::access(model_.path.c_str(), F_OK) != 0) {
+    if (::access(path_.c_str(), F_OK) != 0) {
       return std::nullopt;
     }
-    return testing::readBytes(model_.path);
+    return testing::readBytes(path_);
   }
 
   // Puts the starting file back and saves with call `failingCall` failing as `fault` says.
@@ -106,13 +106,14 @@ class SaveFaults : public ::testing::TestWithParam<StartingFile> {
     restore();
     SaveOutcome outcome;
     FaultyFileCalls calls({failingCall, fault.kind, fault.errorNumber, &outcome.report});
-    outcome.error = writeSaveStateFile(model_, calls);
+    outcome.error = writeSaveStateFile(model_, path_, FileKind::raw, calls);
     outcome.file = fileNow();
     return outcome;
   }
 
   testing::TemporaryFolder folder_;
   std::optional<Bytes> original_;
+  std::string path_ = folder_.path("game.st1");
   SaveStateModel model_;
   std::optional<Bytes> saved_;
 };
@@ -191,7 +192,6 @@ TEST(LoadFaults, AnyFailingCallLeavesTheModelAsItWas) {
   testing::writeBytes(path, testing::randomBytes(8192, 32));
   SaveStateModel before;
   ASSERT_EQ(readSaveStateFile(before, earlier), FileError::none);
-  before.loaded = false;
   SaveStateModel expected = before;
   ASSERT_EQ(readSaveStateFile(expected, path), FileError::none);
 

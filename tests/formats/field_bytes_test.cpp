@@ -61,7 +61,7 @@ TEST(FieldBytes, AnEditWritesOnlyItsOwnBytes) {
     SaveStateModel model;
     ASSERT_EQ(readSaveStateFile(model, path), FileError::none);
     edit.apply(model);
-    ASSERT_EQ(writeSaveStateFile(model), FileError::none);
+    ASSERT_EQ(writeSaveStateFile(model, path), FileError::none);
 
     Bytes expected = testing::savedWithoutEdits(original);
     for (const Patch& patch : edit.written) {
@@ -99,7 +99,7 @@ TEST(FieldBytes, LoadedValuesAreTheBytesThemselves) {
   EXPECT_EQ(model.party[4].magicSkills[16], (SkillEntry{98, 200}));
 
   // Values no editor could enter go back as they came, the stat into its mirror too.
-  ASSERT_EQ(writeSaveStateFile(model), FileError::none);
+  ASSERT_EQ(writeSaveStateFile(model, path), FileError::none);
   const Bytes saved = testing::readBytes(path);
   EXPECT_EQ(saved[0x150], 200);
   EXPECT_EQ(saved[0x160], 200);
@@ -114,8 +114,6 @@ TEST(FieldBytes, AShortFileReadsZeroBeyondItsEnd) {
   testing::writeBytes(path, bytes);
 
   SaveStateModel expected;
-  expected.path = path;
-  expected.loaded = true;
   expected.gold = 123456;
   SaveStateModel model;
   ASSERT_EQ(readSaveStateFile(model, path), FileError::none);
@@ -131,11 +129,8 @@ TEST(FieldBytes, ASecondLoadReplacesEveryField) {
 
   SaveStateModel model;
   ASSERT_EQ(readSaveStateFile(model, first), FileError::none);
-  model.loaded = false;  // as the main menu leaves it after "y"
   ASSERT_EQ(readSaveStateFile(model, second), FileError::none);
   SaveStateModel expected;
-  expected.path = second;
-  expected.loaded = true;
   EXPECT_TRUE(model == expected);
 }
 

@@ -42,9 +42,8 @@ class FileFaults : public ::testing::Test {
   // Saves the model to `path`, which must not change; the model must not change either.
   void expectSaveFails(const std::string& path, FileError expected) {
     SaveStateModel model = model_;
-    model.path = path;
     const SaveStateModel before = model;
-    EXPECT_EQ(writeSaveStateFile(model), expected) << path;
+    EXPECT_EQ(writeSaveStateFile(model, path), expected) << path;
     EXPECT_TRUE(model == before);
   }
 
@@ -54,28 +53,27 @@ class FileFaults : public ::testing::Test {
   void expectScreenSaveFailsUntilMended(const std::string& path, std::string_view text,
                                         const std::function<void()>& mend) {
     SaveStateModel model = model_;
-    model.path = path;
     const SaveStateModel before = model;
     const std::optional<Bytes> file = contentOf(path);
     Backend backend;
     Screen screen(backend, {KeyPress::character(' '), KeyPress::character(' ')});
     screen.useGraphicsMode();
-    FileRecord record;
-    writeSaveState(screen, model, record);
+    KnownFile never;  // a file tarn never read
+    never.path = path;
+    writeSaveState(screen, model, never);
     EXPECT_EQ(rowText(screen.frame(), 13).substr(12, text.size()), text) << path;
     EXPECT_TRUE(model == before);
     EXPECT_TRUE(contentOf(path) == file) << path;
 
     mend();
-    writeSaveState(screen, model, record);
+    writeSaveState(screen, model, never);
     EXPECT_EQ(rowText(screen.frame(), 13).substr(12, 13), "File saved!!!") << path;
     EXPECT_TRUE(model == before);
     // The same save of the same file where nothing stood in the way.
-    SaveStateModel reference = model;
-    reference.path = folder_.path("reference.st1");
-    putBack(reference.path, file);
-    ASSERT_EQ(writeSaveStateFile(reference), FileError::none);
-    EXPECT_TRUE(contentOf(path) == contentOf(reference.path)) << path;
+    const std::string reference = folder_.path("reference.st1");
+    putBack(reference, file);
+    ASSERT_EQ(writeSaveStateFile(model, reference), FileError::none);
+    EXPECT_TRUE(contentOf(path) == contentOf(reference)) << path;
   }
 
   static std::optional<Bytes> contentOf(const std::string& path) {
@@ -95,7 +93,6 @@ class FileFaults : public ::testing::Test {
 
   void expectLoadFails(const std::string& path, FileError expected) {
     SaveStateModel model = model_;
-    model.loaded = false;
     const SaveStateModel before = model;
     EXPECT_EQ(readSaveStateFile(model, path), expected) << path;
     EXPECT_TRUE(model == before);
@@ -139,11 +136,12 @@ TEST_F(FileFaults, AReadOnlyFileLoadsButRefusesTheSave) {
               return readSaveStateFile(model, path_);
             }),
             FileError::none);
-  EXPECT_EQ(asUserNotRoot([&] { return writeSaveStateFile(model_); }), FileError::accessError);
+  EXPECT_EQ(asUserNotRoot([&] { return writeSaveStateFile(model_, path_); }),
+            FileError::accessError);
   EXPECT_TRUE(testing::readBytes(path_) == original_);
 
   ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
-  EXPECT_EQ(asUserNotRoot([&] { return writeSaveStateFile(model_); }), FileError::none);
+  EXPECT_EQ(asUserNotRoot([&] { return writeSaveStateFile(model_, path_); }), FileError::none);
   const Bytes saved = testing::readBytes(path_);
   EXPECT_EQ(saved[0x1C], 0xF4);
   EXPECT_EQ(saved[0x1D], 0x01);
@@ -154,13 +152,14 @@ TEST_F(FileFaults, AFolderTheUserMayNotWriteToGetsNoNewFile) {
   ASSERT_EQ(::chmod(folder_.root().c_str(), 0755), 0);
   ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
   ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-  model_.path = locked + "/game.st1";
-  EXPECT_EQ(asUserNotRoot([&] { return writeSaveStateFile(model_); }), FileError::accessError);
-  EXPECT_FALSE(exists(model_.path));
+  const std::string path = locked + "/game.st1";
+  EXPECT_EQ(asUserNotRoot([&] { return writeSaveStateFile(model_, path); }),
+            FileError::accessError);
+  EXPECT_FALSE(exists(path));
 
   ASSERT_EQ(::chmod(locked.c_str(), 0777), 0);
-  EXPECT_EQ(asUserNotRoot([&] { return writeSaveStateFile(model_); }), FileError::none);
-  EXPECT_EQ(testing::readBytes(model_.path).size(), 752u);
+  EXPECT_EQ(asUserNotRoot([&] { return writeSaveStateFile(model_, path); }), FileError::none);
+  EXPECT_EQ(testing::readBytes(path).size(), 752u);
 }
 
 TEST_F(FileFaults, OnlyRegularFilesAreReadOrWritten) {
@@ -212,8 +211,7 @@ TEST_F(FileFaults, AMissingFolderOnThePath) {
   EXPECT_FALSE(exists(folder));
 
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-  model_.path = path;
-  EXPECT_EQ(writeSaveStateFile(model_), FileError::none);
+  EXPECT_EQ(writeSaveStateFile(model_, path), FileError::none);
   EXPECT_EQ(testing::readBytes(path).size(), 752u);
 }
 
@@ -238,7 +236,7 @@ TEST_F(FileFaults, NamesThatOnlyDosRefusedAreValid) {
     testing::writeBytes(path, original_);
     SaveStateModel model;
     EXPECT_EQ(readSaveStateFile(model, path), FileError::none) << name;
-    EXPECT_EQ(writeSaveStateFile(model), FileError::none) << name;
+    EXPECT_EQ(writeSaveStateFile(model, path), FileError::none) << name;
   }
 }
 
@@ -248,14 +246,14 @@ TEST_F(FileFaults, TypedCodePage437NamesTheUtf8File) {
   EXPECT_EQ(host, folder_.path("caf\xC3\xA9.st1"));
   SaveStateModel model;
   EXPECT_EQ(readSaveStateFile(model, host), FileError::none);
-  EXPECT_EQ(writeSaveStateFile(model), FileError::none);
+  EXPECT_EQ(writeSaveStateFile(model, host), FileError::none);
   EXPECT_FALSE(exists(folder_.path("caf\x82.st1")));
 }
 
 TEST_F(FileFaults, AFileDeletedAfterTheLoadIsCreatedAnew) {
   ASSERT_EQ(::unlink(path_.c_str()), 0);
   const mode_t oldMask = ::umask(022);
-  EXPECT_EQ(writeSaveStateFile(model_), FileError::none);
+  EXPECT_EQ(writeSaveStateFile(model_, path_), FileError::none);
   ::umask(oldMask);
 
   struct stat status {};
@@ -279,7 +277,7 @@ TEST_F(FileFaults, SymbolicLinksAreFollowed) {
   SaveStateModel model;
   ASSERT_EQ(readSaveStateFile(model, link), FileError::none);
   model.gold = 500;
-  ASSERT_EQ(writeSaveStateFile(model), FileError::none);
+  ASSERT_EQ(writeSaveStateFile(model, link), FileError::none);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(testing::readBytes(path_)[0x1C], 0xF4);
 }

@@ -121,12 +121,12 @@ TEST(Recognition, ATooLongFileIsRefusedHavingReadOnlyItsHead) {
     std::filesystem::resize_file(path, kind.largest + 1);
 
     SaveStateModel model;
-    FileRecord record;
+    KnownFile record;
     CountingFileCalls calls;
     EXPECT_EQ(loadSaveStateFile(model, record, path, calls).error, FileError::tooLarge)
         << kind.largest;
     EXPECT_LE(calls.bytesRead, kRecognitionHead);
-    EXPECT_FALSE(model.loaded);
+    EXPECT_FALSE(record.known);
 
     std::filesystem::resize_file(path, kind.largest);
     CountingFileCalls whole;
@@ -144,7 +144,7 @@ TEST(Recognition, ASaveRereadsAContainerNoFurtherThanItsHead) {
   testing::writeBytes(path, testing::readBytes(std::string(TARN_SOURCE_DIR) +
                                                "/tests/fixtures/states/fceux_slot.fc0"));
   SaveStateModel model;
-  FileRecord record;
+  KnownFile record;
   ASSERT_EQ(loadSaveStateFile(model, record, path).error, FileError::none);
   std::filesystem::resize_file(path, kLargestContainerFile + 1);
 

@@ -24,7 +24,7 @@ TEST_P(RoundTrip, KeepsEveryByteButTheMirrors) {
 
   SaveStateModel model;
   ASSERT_EQ(readSaveStateFile(model, path), FileError::none);
-  ASSERT_EQ(writeSaveStateFile(model), FileError::none);
+  ASSERT_EQ(writeSaveStateFile(model, path), FileError::none);
 
   const Bytes saved = testing::readBytes(path);
   ASSERT_EQ(saved.size(), std::max(original.size(), testing::kFieldsEnd));
@@ -42,7 +42,7 @@ TEST(RoundTripProperty, ManyRandomImagesKeepTheirReadBytes) {
     testing::writeBytes(path, original);
     SaveStateModel model;
     ASSERT_EQ(readSaveStateFile(model, path), FileError::none);
-    ASSERT_EQ(writeSaveStateFile(model), FileError::none);
+    ASSERT_EQ(writeSaveStateFile(model, path), FileError::none);
 
     const Bytes saved = testing::readBytes(path);
     const Bytes expected = testing::savedWithoutEdits(original);

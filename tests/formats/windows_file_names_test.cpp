@@ -81,9 +81,9 @@ TEST(WindowsFileNames, ADriveThatIsNotThereIsDeviceUnavailable) {
   }
   ASSERT_GT(letter, 'C') << "every drive letter is taken";
   SaveStateModel model;
-  model.path = std::string(1, letter) + ":\\game.st1";
-  EXPECT_EQ(readSaveStateFile(model, model.path), FileError::deviceUnavailable) << model.path;
-  EXPECT_EQ(writeSaveStateFile(model), FileError::deviceUnavailable) << model.path;
+  const std::string path = std::string(1, letter) + ":\\game.st1";
+  EXPECT_EQ(readSaveStateFile(model, path), FileError::deviceUnavailable) << path;
+  EXPECT_EQ(writeSaveStateFile(model, path), FileError::deviceUnavailable) << path;
 }
 #endif
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "editors/session.h"
 #include "live/live_game.h"
 #include "model/demo_save_state.h"
 #include "model/field_values.h"
 #include "shell/quit_question.h"
+#include "shell/run_state.h"
 #include "support/fake_emulator.h"
 #include "support/test_files.h"
 #include "text/little_endian.h"
@@ -112,24 +112,25 @@ TEST(LiveEditor, ASaveThatDoesNotLandSaysWhichFields) {
 TEST(LiveEditor, TheTitleNamesTheGameFromTheStartAndMarksUnsavedEdits) {
   FakeEmulator emulator(EmulatorKind::retroarch);
   emulator.setWorkRam(demoSaveState());
-  auto session = std::make_unique<Session>();
-  session->liveGame = describeTarget(emulator.target());
+  auto run = std::make_unique<RunState>();
+  run->liveGame = describeTarget(emulator.target());
   const std::string title =
       "tarn - live: RetroArch on 127.0.0.1:" + std::to_string(emulator.target().port);
-  EXPECT_EQ(windowTitle(*session), title);
+  EXPECT_EQ(windowTitle(*run), title);
   LiveGame game(emulator.target());
-  ASSERT_EQ(readLiveGame(game, session->model, session->file), "");
-  EXPECT_EQ(windowTitle(*session), title);
-  setStoredValue(session->model, {&fieldEntry(FieldValue::gold), 0, 1}, 5);
-  EXPECT_EQ(windowTitle(*session), title + " *");
-  ASSERT_EQ(saveLiveGame(game, session->model, session->file).error, "");
-  EXPECT_EQ(windowTitle(*session), title);
+  ASSERT_EQ(readLiveGame(game, run->session.model, run->file.last), "");
+  run->loaded = true;  // as the main menu's load of the running game sets it
+  EXPECT_EQ(windowTitle(*run), title);
+  setStoredValue(run->session.model, {&fieldEntry(FieldValue::gold), 0, 1}, 5);
+  EXPECT_EQ(windowTitle(*run), title + " *");
+  ASSERT_EQ(saveLiveGame(game, run->session.model, run->file.last).error, "");
+  EXPECT_EQ(windowTitle(*run), title);
   // An edit that does not land stays unsaved.
   emulator.dropWrites();
-  setStoredValue(session->model, {&fieldEntry(FieldValue::gold), 0, 1}, 6);
-  EXPECT_EQ(saveLiveGame(game, session->model, session->file).notLanded,
+  setStoredValue(run->session.model, {&fieldEntry(FieldValue::gold), 0, 1}, 6);
+  EXPECT_EQ(saveLiveGame(game, run->session.model, run->file.last).notLanded,
             std::vector<std::string>{"gold"});
-  EXPECT_EQ(windowTitle(*session), title + " *");
+  EXPECT_EQ(windowTitle(*run), title + " *");
 }
 
 }  // namespace

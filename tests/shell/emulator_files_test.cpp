@@ -126,7 +126,7 @@ TEST(EmulatorFiles, EveryKindTakesTheEditsAndOpensAgainWithNothingElseMoved) {
       {"Mednafen state", fixture("mednafen_slot.mc0")},
       {"Mednafen state", regzippedMednafenState()},
       {"Nestopia state", fixture("nestopia_quick.nst")},
-      {kCompressedBatteryName, compressedBatteryFile()},
+      {"RetroArch compressed battery file", compressedBatteryFile()},
   };
   // Offsets written out from the game's layout; the mirror of Maria's stats follows them.
   const WorkRamChange edits[] = {{0x1C, 0x87}, {0x1D, 0xD6}, {0x1E, 0x12}, {0x60, 3},
@@ -146,7 +146,7 @@ TEST(EmulatorFiles, EveryKindTakesTheEditsAndOpensAgainWithNothingElseMoved) {
     const Bytes saved = readBytes(path);
     OpenedContainer after;
     ASSERT_EQ(openContainer(saved, after), ContainerError::none) << c.kind;
-    EXPECT_EQ(after.kindName, c.kind);
+    EXPECT_EQ(fileKindName(after.kind), c.kind);
     std::array<std::uint8_t, kWorkRamSize> expected = before.workRam;
     for (int member = 0; member < 4; ++member) {  // every save refreshes the stats' mirror
       const std::size_t stats = 0x110 + 0x40 * static_cast<std::size_t>(member);

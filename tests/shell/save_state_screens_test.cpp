@@ -33,7 +33,7 @@ class SaveStateScreens : public ::testing::Test {
   }
 
   testing::TemporaryFolder folder_;
-  FileRecord record_;
+  KnownFile record_;
   Backend backend_;
   Screen screen_;
 };
@@ -43,8 +43,8 @@ TEST_F(SaveStateScreens, ALoadSaysSoUnderTheEntryAndWaitsForAKey) {
   testing::writeBytes(path, testing::randomBytes(752, 51));
   SaveStateModel model;
   EXPECT_TRUE(loadSaveState(screen_, model, record_, path));
-  EXPECT_TRUE(model.loaded);
-  EXPECT_EQ(model.path, path);
+  EXPECT_TRUE(record_.known);
+  EXPECT_EQ(record_.path, path);
   EXPECT_EQ(text(17, 1, 14), "File loaded.  ");
   EXPECT_EQ(text(18, 1, 26), "Press any key to continue ");
   EXPECT_THROW(screen_.waitAnyKey(), ProgramEnd);  // the one key was taken
@@ -64,21 +64,18 @@ TEST_F(SaveStateScreens, ASaveSaysSoOverTheMenu) {
   const std::string path = folder_.path("game.st1");
   testing::writeBytes(path, {});
   SaveStateModel model;
-  model.path = path;
-  model.loaded = true;
+  record_.path = path;
   model.gold = 300;
   writeSaveState(screen_, model, record_);
   EXPECT_EQ(text(13, 13, 14), "File saved!!! ");
   EXPECT_EQ(text(14, 7, 26), "Press any key to continue ");
-  EXPECT_TRUE(model.loaded);
-  EXPECT_EQ(model.path, path);
+  EXPECT_EQ(record_.path, path);
   EXPECT_EQ(testing::readBytes(path)[0x1D], 0x01);
 }
 
 TEST_F(SaveStateScreens, AFailedSaveSaysWhyWhereTheConfirmationWouldStand) {
   SaveStateModel model;
-  model.path = folder_.path("no/such/folder.st1");
-  model.loaded = true;
+  record_.path = folder_.path("no/such/folder.st1");
   writeSaveState(screen_, model, record_);
   EXPECT_EQ(text(13, 13, 15), "Path not found ");
   EXPECT_EQ(text(14, 7, 26), "Press any key to continue ");
