@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/sdl/sdl_beep.h"
@@ -90,9 +89,7 @@ class SdlBackend : public Backend {
   ~SdlBackend() override { SDL_DestroyWindow(window_); }
 
   void present(const Frame& frame) override {
-    renderRgb(frame, next_);
-    const RowRange changed = changedRows(picture_, next_);
-    std::swap(picture_, next_);
+    const RowRange changed = presentRows(frame, picture_, next_);
     showPicture(changed);
   }
 

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/web/web_keys.h"
@@ -52,9 +51,7 @@ constexpr int kKeysAtOnce = 64;
 class WebBackend : public Backend {
  public:
   void present(const Frame& frame) override {
-    renderRgb(frame, next_);
-    const RowRange changed = changedRows(picture_, next_);
-    std::swap(picture_, next_);
+    const RowRange changed = presentRows(frame, picture_, next_);
     if (changed.empty()) {
       return;
     }

@@ -119,9 +119,7 @@ class Win32Backend : public Backend {
   }
 
   void present(const Frame& frame) override {
-    renderRgb(frame, next_);
-    const RowRange changed = changedRows(picture_, next_);
-    std::swap(picture_, next_);
+    const RowRange changed = presentRows(frame, picture_, next_);
     if (changed.empty()) {
       return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace tarn {
 namespace {
@@ -45,6 +46,13 @@ RowRange changedRows(const RgbImage& shown, const RgbImage& next) {
       changed.last = y;
     }
   }
+  return changed;
+}
+
+RowRange presentRows(const Frame& frame, RgbImage& shown, RgbImage& spare) {
+  renderRgb(frame, spare);
+  const RowRange changed = changedRows(shown, spare);
+  std::swap(shown, spare);
   return changed;
 }
 

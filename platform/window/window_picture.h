@@ -46,4 +46,8 @@ inline RowRange allRows(const RgbImage& picture) { return {0, picture.height - 1
 // sends only these to the display: a key that moves a marker costs a strip, not the window.
 RowRange changedRows(const RgbImage& shown, const RgbImage& next);
 
+// Renders `frame` into `spare`, makes it the `shown` picture (the old one becomes the spare for
+// the next frame) and gives the rows that changed: the first step of every window's present.
+RowRange presentRows(const Frame& frame, RgbImage& shown, RgbImage& spare);
+
 }  // namespace tarn
