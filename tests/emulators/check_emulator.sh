@@ -64,16 +64,7 @@ fail() { echo "check_emulator: $emulator: $*" >&2; exit 1; }
 broken() { echo "check_emulator: $emulator: $*" >&2; exit 2; }
 say() { echo "check_emulator: $emulator: $*"; }
 
-# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails after SECONDS.
-wait_for() {
-  local seconds=$1 i
-  shift
-  for ((i = 0; i < seconds * 20; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+source "$here/wait_for.sh"
 running() { kill -0 "$emulator_pid" 2>/dev/null; }
 stopped() { ! running; }
 

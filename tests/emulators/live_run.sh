@@ -3,6 +3,8 @@
 # asked and stopped. Needs $command (udp_command), $keep and $emulator (retroarch or fceux) set,
 # and $tarn and $relay (udp_relay) for check_game_change; gives $work, $port and the functions.
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
+
 export PATH="$PATH:/usr/games"
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -42,11 +44,7 @@ mkdir -p "$HOME/.fceux/fcs" "$HOME/.fceux/sav" "$work/saves" "$work/states"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || broken "Xvfb did not start"
+wait_for 10 test -s "$work/display" || broken "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # The settings the checks depend on; EXTRA_SETTINGS (lines) adds to them.
@@ -87,14 +85,17 @@ ra_start() {  # [ROM]
   retroarch_pid=$!
   # Until its port answers (a closed port refuses at once, hence the pause), 120 s at most: a
   # loaded machine takes long to set up its GL context.
-  local deadline=$((SECONDS + 120))
-  while ((SECONDS < deadline)); do
-    "$command" "$port" GET_STATUS 2>/dev/null | grep -q "$ra_status" && return 0
-    kill -0 "$retroarch_pid" 2>/dev/null || broken "retroarch died at start ($(tail -n3 "$work/retroarch.log"))"
-    sleep 0.1
-  done
-  broken "retroarch does not answer GET_STATUS on port $port ($(tail -n3 "$work/retroarch.log"))"
+  wait_for 120 ra_started ||
+    broken "retroarch does not answer GET_STATUS on port $port ($(tail -n3 "$work/retroarch.log"))"
 }
+
+# RetroArch answers with the status it was started for; it dying meanwhile ends the check.
+ra_started() {
+  "$command" "$port" GET_STATUS 2>/dev/null | grep -q "$ra_status" && return 0
+  kill -0 "$retroarch_pid" 2>/dev/null || broken "retroarch died at start ($(tail -n3 "$work/retroarch.log"))"
+  return 1
+}
+ra_gone() { ! kill -0 "$retroarch_pid" 2>/dev/null; }
 
 # RetroArch's process is there and it still answers.
 ra_alive() {
@@ -104,13 +105,7 @@ ra_alive() {
 
 ra_quit() {
   "$command" "$port" QUIT --no-reply
-  for _ in $(seq 100); do
-    kill -0 "$retroarch_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$retroarch_pid" 2>/dev/null; then
-    broken "retroarch did not quit"
-  fi
+  wait_for 10 ra_gone || broken "retroarch did not quit"
   wait "$retroarch_pid" || true
   retroarch_pid=""
 }
@@ -148,14 +143,17 @@ fceux_start() {  # LUA ROM
   command -v fceux >/dev/null || broken "no fceux"
   TARN_FCEUX_PORT=$port fceux --sound 0 --loadlua "$1" "$2" >>"$work/fceux.log" 2>&1 &
   fceux_pid=$!
-  local deadline=$((SECONDS + 60))
-  while ((SECONDS < deadline)); do
-    [[ "$(script_ask S 2>/dev/null)" == "S nes" ]] && return 0
-    kill -0 "$fceux_pid" 2>/dev/null || broken "fceux died at start ($(tail -n3 "$work/fceux.log"))"
-    sleep 0.1
-  done
-  broken "the Lua script does not answer on port $port ($(tail -n3 "$work/fceux.log"))"
+  wait_for 60 fceux_started ||
+    broken "the Lua script does not answer on port $port ($(tail -n3 "$work/fceux.log"))"
 }
+
+# The Lua script answers; FCEUX dying meanwhile ends the check.
+fceux_started() {
+  [[ "$(script_ask S 2>/dev/null)" == "S nes" ]] && return 0
+  kill -0 "$fceux_pid" 2>/dev/null || broken "fceux died at start ($(tail -n3 "$work/fceux.log"))"
+  return 1
+}
+fceux_gone() { ! kill -0 "$fceux_pid" 2>/dev/null; }
 
 fceux_alive() {
   kill -0 "$fceux_pid" 2>/dev/null || fail "FCEUX is gone ($(tail -n3 "$work/fceux.log"))"
@@ -165,10 +163,7 @@ fceux_alive() {
 # FCEUX does not end on SIGTERM while a Lua script runs: 5 s, then SIGKILL.
 fceux_stop() {
   kill "$fceux_pid" 2>/dev/null || true
-  for _ in $(seq 50); do
-    kill -0 "$fceux_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_for 5 fceux_gone || true
   kill -KILL "$fceux_pid" 2>/dev/null || true
   wait "$fceux_pid" 2>/dev/null || true
   fceux_pid=""
@@ -209,10 +204,7 @@ check_game_change() {  # CHANGE READ_REPLY_PREFIX
   "$relay" "$relay_port" "$port" 1 "$1" "$2" >"$work/relay.out" &
   relay_pid=$!
   helper_pids+=("$relay_pid")
-  for _ in $(seq 50); do
-    [[ -s "$work/relay.out" ]] && break
-    sleep 0.1
-  done
+  wait_for 5 test -s "$work/relay.out" || true
   "$tarn" set --live "$emulator:$relay_port" gold=111111 party.4.vitality=77 >"$work/set.log" 2>&1 ||
     { cat "$work/set.log" >&2; fail "tarn set --live through the relay failed"; }
   kill "$relay_pid"
