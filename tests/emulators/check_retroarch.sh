@@ -58,12 +58,7 @@ say "nothing answers: one line, nothing written, RetroArch still running"
 ra_quit
 
 ra_start "$pattern_rom"
-wait_bytes 0x1000 "03 0A 11" || broken "the cartridge did not start"
-before=$(peek 0 752)
-refused "tarn: RetroArch on 127.0.0.1:$port: the addresses do not hold this game's work RAM (gold 14012103 is over 9999999); nothing is written" \
-  set --live "retroarch:$port" gold=5
-[[ "$(peek 0 752)" == "$before" ]] || fail "the refused command changed the work RAM"
-say "the mapping check refuses another cartridge's RAM: nothing written, RetroArch still running"
+check_mapping_refused RetroArch
 ra_quit
 
 # RetroArch's menu without a game: GET_STATUS CONTENTLESS.

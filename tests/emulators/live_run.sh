@@ -252,3 +252,15 @@ refused() {  # EXPECTED_LINE TARN_ARGUMENTS...
   [[ ! -s "$work/refused.out" ]] || fail "tarn $* printed: $(cat "$work/refused.out")"
   emulator_alive
 }
+
+# With the plain pattern cartridge running, whose work RAM no save of this game can hold, the
+# mapping check refuses set --live: one line, nothing written, the emulator still running.
+check_mapping_refused() {  # NAME (as tarn's lines name the emulator)
+  local before
+  wait_bytes 0x1000 "03 0A 11" || broken "the cartridge did not start"
+  before=$(peek 0 752)
+  refused "tarn: $1 on 127.0.0.1:$port: the addresses do not hold this game's work RAM (gold 14012103 is over 9999999); nothing is written" \
+    set --live "$emulator:$port" gold=5
+  [[ "$(peek 0 752)" == "$before" ]] || fail "the refused command changed the work RAM"
+  say "the mapping check refuses another cartridge's RAM: nothing written, $1 still running"
+}
