@@ -11,6 +11,7 @@
 #include "formats/write_save_state.h"
 #include "live/live_game.h"
 #include "model/field_values.h"
+#include "text/name_list.h"
 
 namespace tarn {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/near_names.h"
+#include "text/name_list.h"
 
 namespace tarn {
 namespace {
@@ -34,11 +35,11 @@ std::string namedWithId(const ItemCatalogue& catalogue, ItemId id) {
 }
 
 std::string listed(const ItemCatalogue& catalogue, const std::vector<ItemId>& ids) {
-  std::string text;
+  std::vector<std::string> names;
   for (const ItemId id : ids) {
-    text += (text.empty() ? "" : ", ") + namedWithId(catalogue, id);
+    names.push_back(namedWithId(catalogue, id));
   }
-  return text;
+  return listOfNames(names);
 }
 
 // The ids whose names lie closest to `wanted`, nearest first, ties by id. Names that hold the

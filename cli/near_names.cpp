@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/field_table.h"
+#include "text/name_list.h"
 
 namespace tarn {
 
@@ -46,12 +47,9 @@ std::vector<std::string> closestValueNames(std::string_view wanted) {
 
 std::string unknownValueName(std::string_view name) {
   const std::vector<std::string> closest = closestValueNames(name);
-  std::string text = "no value is called " + std::string(name) + "; the closest " +
-                     (closest.size() == 1 ? "is " : "are ");
-  for (std::size_t i = 0; i < closest.size(); ++i) {
-    text += (i == 0 ? "" : ", ") + closest[i];
-  }
-  return text + " (tarn --help lists the names)";
+  return "no value is called " + std::string(name) + "; the closest " +
+         (closest.size() == 1 ? "is " : "are ") + listOfNames(closest) +
+         " (tarn --help lists the names)";
 }
 
 }  // namespace tarn

@@ -184,14 +184,6 @@ std::string readLiveGame(LiveGame& game, SaveStateModel& model, LastRead& last) 
   return {};
 }
 
-std::string listOfNames(const std::vector<std::string>& names) {
-  std::string list;
-  for (const std::string& name : names) {
-    list += (list.empty() ? "" : ", ") + name;
-  }
-  return list;
-}
-
 LiveSaveReport saveLiveGame(LiveGame& game, SaveStateModel& model, LastRead& last) {
   LiveSaveReport report;
   SaveStateImage fresh{};

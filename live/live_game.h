@@ -34,9 +34,6 @@ struct LiveSaveReport {
   std::vector<std::string> notLanded;  // the fields written that did not read back as written
 };
 
-// "gold, party.1.strength": the fields that did not land, for a message.
-std::string listOfNames(const std::vector<std::string>& names);
-
 // The save: reads the fields again and proves them again, writes only the bytes of the fields
 // that the user changed since `last` was taken (the game keeps what it changed meanwhile, in
 // every other field), reads them back and lists those that did not land. Afterwards `model`

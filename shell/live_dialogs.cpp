@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "menus/menus.h"
+#include "text/name_list.h"
 
 namespace tarn {
 namespace {
