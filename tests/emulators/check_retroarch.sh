@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# The live checks with the real RetroArch and its Nestopia core (Debian's retroarch and
-# libretro-nestopia) under an Xvfb of its own, driven by its network commands: tarn set --live and
-# the editor with a key script change what the cartridge's code reads (its copy loop stores
-# $6000+N at $7000+N, read back with READ_CORE_RAM); commands that nothing answers or that the
-# mapping check refuses, and a RetroArch without a game, write nothing and leave RetroArch running;
-# a field that the game changes between tarn's read and its write keeps the game's value.
+# The live checks with the real RetroArch (Debian's retroarch) and one of its NES cores (CORE:
+# Debian's Nestopia, or FCEUmm or QuickNES built from source) under an Xvfb of its own, driven by
+# its network commands: tarn set --live and the editor with a key script change what the cartridge's
+# code reads (its copy loop stores $6000+N at $7000+N, read back with READ_CORE_RAM); commands that
+# nothing answers or that the mapping check refuses, and a RetroArch without a game, write nothing
+# and leave RetroArch running; a field that the game changes between tarn's read and its write keeps
+# the game's value.
 #
-# check_retroarch.sh --tarn TARN --rom LIVE_ROM --pattern-rom ROM --command UDP_COMMAND
-#                    --relay UDP_RELAY [--keep DIR]
+# check_retroarch.sh --tarn TARN --core CORE --rom LIVE_ROM --pattern-rom ROM
+#                    --command UDP_COMMAND --relay UDP_RELAY [--keep DIR]
 #
 # LIVE_ROM is the test cartridge with the demo party (live_party.nes), ROM the plain one, whose
 # pattern no save of this game can hold. Exit status: 0 every check held, 1 a check failed,
 # 2 bad usage or a RetroArch that misbehaved.
 set -euo pipefail
 
-tarn="" rom="" pattern_rom="" command="" relay="" keep=""
+tarn="" core="" rom="" pattern_rom="" command="" relay="" keep=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --tarn) tarn="$2"; shift 2 ;;
@@ -22,12 +23,13 @@ while [[ $# -gt 0 ]]; do
     --pattern-rom) pattern_rom="$2"; shift 2 ;;
     --command) command="$2"; shift 2 ;;
     --relay) relay="$2"; shift 2 ;;
+    --core) core="$2"; shift 2 ;;
     --keep) keep="$2"; shift 2 ;;
     *) echo "check_retroarch: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-if [[ -z "$tarn" || -z "$rom" || -z "$pattern_rom" || -z "$command" || -z "$relay" ]]; then
-  echo "check_retroarch: --tarn, --rom, --pattern-rom, --command and --relay are required" >&2
+if [[ -z "$tarn" || -z "$core" || -z "$rom" || -z "$pattern_rom" || -z "$command" || -z "$relay" ]]; then
+  echo "check_retroarch: --tarn, --core, --rom, --pattern-rom, --command and --relay are required" >&2
   exit 2
 fi
 emulator=retroarch

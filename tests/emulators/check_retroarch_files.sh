@@ -1,28 +1,30 @@
 #!/usr/bin/env bash
-# RetroArch's own files with the real RetroArch and its Nestopia core (Debian's retroarch and
-# libretro-nestopia) under an Xvfb of its own, driven by its network commands SAVE_STATE,
-# LOAD_STATE and QUIT: the .state in RZIP (the default) and plain, the .state1 of slot 1, the
-# .state.auto written at quit, and the .srm battery file plain and RZIP. RetroArch writes each,
-# tarn set edits it, RetroArch loads it, and the cartridge's code reads the edit (its copy loop
-# stores $6000+N at $7000+N, read back with READ_CORE_RAM).
+# RetroArch's own files with the real RetroArch (Debian's retroarch) and one of its NES cores (CORE:
+# Debian's Nestopia, or FCEUmm or QuickNES built from source) under an Xvfb of its own, driven by
+# its network commands SAVE_STATE, LOAD_STATE and QUIT: the .state in RZIP (the default) and plain,
+# the .state1 of slot 1, the .state.auto written at quit, and the .srm battery file plain and RZIP.
+# RetroArch writes each, tarn set edits it, RetroArch loads it, and the cartridge's code reads the
+# edit (its copy loop stores $6000+N at $7000+N, read back with READ_CORE_RAM).
 #
-# check_retroarch_files.sh --tarn TARN --rom LIVE_ROM --command UDP_COMMAND [--keep DIR]
+# check_retroarch_files.sh --tarn TARN --core CORE --rom LIVE_ROM --command UDP_COMMAND
+#                          [--keep DIR]
 #
 # Exit status: 0 every check held, 1 a check failed, 2 bad usage or a RetroArch that misbehaved.
 set -euo pipefail
 
-tarn="" rom="" command="" keep=""
+tarn="" core="" rom="" command="" keep=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --tarn) tarn="$2"; shift 2 ;;
     --rom) rom="$2"; shift 2 ;;
     --command) command="$2"; shift 2 ;;
+    --core) core="$2"; shift 2 ;;
     --keep) keep="$2"; shift 2 ;;
     *) echo "check_retroarch_files: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-if [[ -z "$tarn" || -z "$rom" || -z "$command" ]]; then
-  echo "check_retroarch_files: --tarn, --rom and --command are required" >&2
+if [[ -z "$tarn" || -z "$core" || -z "$rom" || -z "$command" ]]; then
+  echo "check_retroarch_files: --tarn, --core, --rom and --command are required" >&2
   exit 2
 fi
 emulator=retroarch

@@ -1,7 +1,8 @@
-# Sourced by the live checks: RetroArch with the Nestopia core, or FCEUX with tarn's Lua script,
+# Sourced by the live checks: RetroArch with one of its NES cores, or FCEUX with tarn's Lua script,
 # under an Xvfb of its own, with its own HOME, configuration, fonts and command port, started,
 # asked and stopped. Needs $command (udp_command), $keep and $emulator (retroarch or fceux) set,
-# and $tarn and $relay (udp_relay) for check_game_change; gives $work, $port and the functions.
+# for RetroArch $core (the core's file), and $tarn and $relay (udp_relay) for check_game_change;
+# gives $work, $port and the functions.
 
 source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 
@@ -26,11 +27,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "check_$emulator: $*" >&2; exit 1; }
-broken() { echo "check_$emulator: $*" >&2; exit 2; }
-say() { echo "check_$emulator: $*"; }
-
-core_dir=/usr/lib/x86_64-linux-gnu/libretro
+# The lines name the check and, for RetroArch, its core: "check_retroarch (fceumm): ...".
+core=${core:-}
+label="check_$emulator${core:+ ($(basename "$core" _libretro.so))}"
+fail() { echo "$label: $*" >&2; exit 1; }
+broken() { echo "$label: $*" >&2; exit 2; }
+say() { echo "$label: $*"; }
 
 # Ports that nothing holds, so that checks running side by side do not meet.
 free_port() { "$command" --free-port; }
@@ -50,7 +52,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 # The settings the checks depend on; EXTRA_SETTINGS (lines) adds to them.
 write_config() {
   cat >"$work/retroarch.cfg" <<CFG
-libretro_directory = "$core_dir"
+libretro_directory = "$(dirname "$core")"
 libretro_info_path = "/usr/share/libretro/info"
 network_cmd_enable = "true"
 network_cmd_port = "$port"
@@ -70,11 +72,11 @@ CFG
 # once it answers GET_STATUS CONTENTLESS.
 ra_status="^GET_STATUS PLAYING nes,"
 ra_start() {  # [ROM]
-  [[ -f $core_dir/nestopia_libretro.so ]] || broken "no Nestopia core in $core_dir (libretro-nestopia)"
+  [[ -f $core ]] || broken "no RetroArch core $core"
   command -v retroarch >/dev/null || broken "no retroarch"
   write_config
   "$command" "$port" GET_STATUS >/dev/null 2>&1 && broken "port $port is taken by another emulator"
-  local game=(-L "$core_dir/nestopia_libretro.so" "${1:-}")
+  local game=(-L "$core" "${1:-}")
   ra_status="^GET_STATUS PLAYING nes,"
   if [[ $# -eq 0 ]]; then
     game=()
@@ -190,7 +192,7 @@ wait_bytes() {  # OFFSET BYTES
   while ((SECONDS < deadline)); do
     [[ "$(peek "$1" "$(wc -w <<<"$2")")" == "$2" ]] && return 0
   done
-  echo "check_$emulator: at offset $1: $(peek "$1" "$(wc -w <<<"$2")"), expected $2" >&2
+  echo "$label: at offset $1: $(peek "$1" "$(wc -w <<<"$2")"), expected $2" >&2
   return 1
 }
 
