@@ -6,7 +6,6 @@
 #include "cli/assignments.h"
 #include "cli/json_assignments.h"
 #include "cli/show.h"
-#include "files/safe_save.h"
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
 #include "live/live_game.h"
@@ -17,9 +16,9 @@ namespace tarn {
 namespace {
 
 // "PATH: TEXT", and the host's reason after it when the host gave one ("Path/File access error
-// (is a directory)"); called right after the failed load or save.
-std::string fileRefusal(const std::string& path, FileError error) {
-  const std::string reason = lastFailureReason();
+// (is a directory)").
+std::string fileRefusal(const std::string& path, const StateError& error) {
+  const std::string reason = error.reason();
   return path + ": " + std::string(errorText(error)) + (reason.empty() ? "" : " (" + reason + ")");
 }
 
@@ -38,8 +37,8 @@ void printShow(const SaveStateModel& model, FileKind kind, bool json, std::ostre
 }
 
 // Loads, telling on `errors` what the load did with a journal beside the file.
-FileError loadReported(SaveStateModel& model, KnownFile& file, const std::string& path,
-                       std::ostream& errors) {
+StateError loadReported(SaveStateModel& model, KnownFile& file, const std::string& path,
+                        std::ostream& errors) {
   const LoadReport report = loadSaveStateFile(model, file, path);
   if (const std::string_view journal = journalText(report.journal); !journal.empty()) {
     errors << "tarn: " << path << ": " << journal << "\n";
@@ -52,7 +51,7 @@ FileError loadReported(SaveStateModel& model, KnownFile& file, const std::string
 int runShow(const std::string& path, bool json, std::ostream& out, std::ostream& errors) {
   auto model = std::make_unique<SaveStateModel>();
   KnownFile file;
-  if (const FileError error = loadReported(*model, file, path, errors); error != FileError::none) {
+  if (const StateError error = loadReported(*model, file, path, errors); error != FileError::none) {
     return refused(errors, fileRefusal(path, error));
   }
   printShow(*model, file.kind, json, out);
@@ -78,7 +77,7 @@ template <typename Read>
 int setValues(const std::string& path, const SetOptions& options, std::ostream& errors, Read read) {
   auto model = std::make_unique<SaveStateModel>();
   KnownFile file;
-  if (const FileError error = loadReported(*model, file, path, errors); error != FileError::none) {
+  if (const StateError error = loadReported(*model, file, path, errors); error != FileError::none) {
     return refused(errors, fileRefusal(path, error));
   }
   std::vector<Assignment> assignments;
@@ -94,7 +93,7 @@ int setValues(const std::string& path, const SetOptions& options, std::ostream& 
   // The same safe save as the editor's; a file that another program changed between the load
   // and the save is left to that program, since nobody is there to be asked.
   const SaveChoices choices{.keepBackup = options.backup, .saveChangedFile = [] { return false; }};
-  if (const FileError error = saveSaveStateFile(*model, file, choices); error != FileError::none) {
+  if (const StateError error = saveSaveStateFile(*model, file, choices); error != FileError::none) {
     return refused(errors, fileRefusal(path, error));
   }
   return kBatchDone;

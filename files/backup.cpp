@@ -49,8 +49,8 @@ bool mayReplace(FileCalls& calls, const std::string& backup) {
 
 }  // namespace
 
-FileError writeBackup(FileCalls& calls, const std::string& filePath,
-                      std::span<const std::uint8_t> bytes, mode_t mode) {
+FileResult writeBackup(FileCalls& calls, const std::string& filePath,
+                       std::span<const std::uint8_t> bytes, mode_t mode) {
   const std::string backup = sideName(filePath, kBackupSuffix);
   if (!mayReplace(calls, backup)) {
     return FileError::backupFailed;

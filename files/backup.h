@@ -18,7 +18,7 @@ inline constexpr const char* kBackupSuffix = ".bak";
 // flushed, so that a NAME.bak that was there stays whole until the new one replaces it, and no
 // link at either name is followed. A NAME.bak of another user's is never replaced. Any failure
 // is FileError::backupFailed, and nothing of the new backup is left.
-FileError writeBackup(FileCalls& calls, const std::string& filePath,
-                      std::span<const std::uint8_t> bytes, mode_t mode);
+FileResult writeBackup(FileCalls& calls, const std::string& filePath,
+                       std::span<const std::uint8_t> bytes, mode_t mode);
 
 }  // namespace tarn

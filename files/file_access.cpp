@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "files/windows_file_names.h"
 
@@ -35,52 +36,23 @@ std::string_view errorText(FileError error) {
       return "Device unavailable";
     case FileError::outOfMemory:
       return "Out of memory";
-    case FileError::compressionFailed:
-      return "Compression library failed";
+    case FileError::refused:
+      return "File refused";
+    case FileError::savedButCloseFailed:
+      return "File saved, but its close failed";
     case FileError::saveUndoneAtNextLoad:
       return "Save undone at next load";
-    case FileError::noWorkRam:
-      return "No battery RAM in this state";
-    case FileError::damagedState:
-      return "Save state is damaged";
-    case FileError::nesRom:
-      return "Not a save state: an NES ROM";
-    case FileError::pngPicture:
-      return "Not a save state: a PNG picture";
-    case FileError::jpegPicture:
-      return "Not a save state: a JPEG picture";
-    case FileError::gifPicture:
-      return "Not a save state: a GIF picture";
-    case FileError::elfProgram:
-      return "Not a save state: an ELF program";
-    case FileError::windowsProgram:
-      return "Not a save state: a Windows program";
-    case FileError::pdfDocument:
-      return "Not a save state: a PDF document";
-    case FileError::zipArchive:
-      return "Not a save state: a zip archive";
-    case FileError::sevenZipArchive:
-      return "Not a save state: a 7z archive";
-    case FileError::rarArchive:
-      return "Not a save state: a RAR archive";
-    case FileError::gzipArchive:
-      return "Not a save state: a gzip archive";
-    case FileError::xzArchive:
-      return "Not a save state: an xz archive";
-    case FileError::bzip2Archive:
-      return "Not a save state: a bzip2 archive";
-    case FileError::zstdArchive:
-      return "Not a save state: a zstd archive";
-    case FileError::lzipArchive:
-      return "Not a save state: an lzip archive";
-    case FileError::compressArchive:
-      return "Not a save state: a compress archive";
     case FileError::tooLarge:
       return "File is too large";
-    case FileError::changedKind:
-      return "File is of another kind now";
   }
   return "";
+}
+
+std::string FileResult::reason() const {
+  if (otherKind != nullptr) {
+    return std::string("is ") + otherKind;
+  }
+  return hostError != 0 ? std::strerror(hostError) : "";
 }
 
 bool isBadFileName(std::string_view path) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
 #include <string_view>
-#include <vector>
 
 namespace tarn {
 
-// How a load or a save can fail; errorText gives what the user is shown.
+// How a load or a save of a host file can fail; errorText gives what the user is shown.
 enum class FileError {
   none,
   badFileName,
@@ -16,31 +16,12 @@ enum class FileError {
   accessError,
   diskFull,
   deviceUnavailable,  // a drive letter that names no drive (only on hosts with drive letters)
-  // An emulator's state that the editor recognised but must not edit; nothing is written.
-  noWorkRam,     // a board without battery work RAM
-  damagedState,  // broken compressed data, a length beyond its container, a wrong size
-  // A file whose content says it is something other than a save state; nothing is written.
-  nesRom,
-  pngPicture,
-  jpegPicture,
-  gifPicture,
-  elfProgram,
-  windowsProgram,
-  pdfDocument,
-  zipArchive,
-  sevenZipArchive,
-  rarArchive,
-  gzipArchive,  // a gzip member that holds no save state
-  xzArchive,
-  bzip2Archive,
-  zstdArchive,
-  lzipArchive,
-  compressArchive,
-  // Longer than any save state of its kind may be: refused after reading only its first bytes.
+  // Longer than the caller's bound or kMostFileBytes: refused after reading only its first bytes.
   tooLarge,
-  changedKind,  // a save found another kind of file than its load did
   outOfMemory,
-  compressionFailed,  // the compression library itself failed (not memory, not the data)
+  // The caller's own check of the content refused it (ReadBound, PlanMaker); the caller knows
+  // why. Nothing is written.
+  refused,
   // A save failed after it had begun to write, and the old bytes could not all be put back: the
   // journal beside the file stays, and the next load of the file puts them back.
   saveUndoneAtNextLoad,
@@ -51,9 +32,33 @@ enum class FileError {
   // Another program put a new file at the path while the save wrote the old one: the edits are
   // not in the file that the path names.
   replacedDuringSave,
+  // The file was closed with a failure after its new bytes were on disk and read back.
+  savedButCloseFailed,
+};
+
+// What a call of files/ came to: its error, and the host's own account of it, kept as a number
+// and a static text so that noting it never allocates in the middle of a save.
+struct FileResult {
+  FileResult() = default;
+  FileResult(FileError error) : error(error) {}  // NOLINT: a bare error is a result
+  FileResult(FileError error, int hostError, const char* otherKind = nullptr)
+      : error(error), hostError(hostError), otherKind(otherKind) {}
+
+  FileError error = FileError::none;
+  int hostError = 0;                // the errno that the host gave, 0 for none
+  const char* otherKind = nullptr;  // what a path that is no regular file names: "a FIFO"
+
+  bool failed() const { return error != FileError::none; }
+  // The host's words, as in "Path/File access error (is a directory)": the system's text for
+  // the error, or the kind of a file that is not regular; empty when the host gave none.
+  std::string reason() const;
+  friend bool operator==(const FileResult& result, FileError error) {
+    return result.error == error;
+  }
 };
 
 std::string_view errorText(FileError error);
+inline std::string_view errorText(const FileResult& result) { return errorText(result.error); }
 
 // True for a path that the editor refuses as "Bad file name": control characters and the
 // wildcard, quoting and redirection characters, in a host path (and typed ones alike: these are

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "files/side_names.h"
 
@@ -40,29 +39,9 @@ bool isOutOfRoom(int error) {
 
 // A refused access is "Path/File access error"; "Permission denied" is kept for lock and sharing
 // violations, as the host's users would expect of these texts.
-namespace {
+FileResult errorFromErrno(int error) { return {kindOfErrno(error), error}; }
 
-// What failureReason says: the errno's text, or a non-regular file's kind.
-thread_local int reasonErrno = 0;
-thread_local const char* reasonKind = nullptr;
-
-}  // namespace
-
-std::string failureReason() {
-  if (reasonKind != nullptr) {
-    return std::string("is ") + reasonKind;
-  }
-  return reasonErrno != 0 ? std::strerror(reasonErrno) : "";
-}
-
-void clearReason() {
-  reasonErrno = 0;
-  reasonKind = nullptr;
-}
-
-FileError errorFromErrno(int error) {
-  reasonErrno = error;
-  reasonKind = nullptr;
+FileError kindOfErrno(int error) {
   if (isOutOfRoom(error) || error == EFBIG) {
     return FileError::diskFull;
   }
@@ -89,7 +68,7 @@ FileError errorFromErrno(int error) {
   }
 }
 
-FileError missingFileError(FileCalls& calls, const std::string& path) {
+FileResult missingFileError(FileCalls& calls, const std::string& path) {
   return calls.isFolder(folderOf(path).c_str()) ? FileError::fileNotFound : FileError::pathNotFound;
 }
 
@@ -102,7 +81,7 @@ int openFile(FileCalls& calls, const std::string& path, int flags, mode_t mode) 
   }
 }
 
-FileError statFile(FileCalls& calls, int descriptor, FileStatus& status) {
+FileResult statFile(FileCalls& calls, int descriptor, FileStatus& status) {
   for (;;) {
     if (calls.status(descriptor, status) == 0) {
       return FileError::none;
@@ -113,7 +92,7 @@ FileError statFile(FileCalls& calls, int descriptor, FileStatus& status) {
   }
 }
 
-FileError lockFile(FileCalls& calls, int descriptor) {
+FileResult lockFile(FileCalls& calls, int descriptor) {
   for (;;) {
     if (calls.lock(descriptor) == 0) {
       return FileError::none;
@@ -210,7 +189,7 @@ bool syncFolder(FileCalls& calls, const std::string& folder) {
   return synced && closed;
 }
 
-FileError readAt(FileCalls& calls, int descriptor, off_t offset, std::span<std::uint8_t> bytes) {
+FileResult readAt(FileCalls& calls, int descriptor, off_t offset, std::span<std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t count = calls.pread(descriptor, bytes.data() + done, bytes.size() - done,
@@ -227,8 +206,8 @@ FileError readAt(FileCalls& calls, int descriptor, off_t offset, std::span<std::
   return FileError::none;
 }
 
-FileError writeAt(FileCalls& calls, int descriptor, off_t offset,
-                  std::span<const std::uint8_t> bytes) {
+FileResult writeAt(FileCalls& calls, int descriptor, off_t offset,
+                   std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t count = calls.pwrite(descriptor, bytes.data() + done, bytes.size() - done,
@@ -244,8 +223,8 @@ FileError writeAt(FileCalls& calls, int descriptor, off_t offset,
   return FileError::none;
 }
 
-FileError openRegularFile(FileCalls& calls, const std::string& path, bool createMissing,
-                          OpenFile& file) {
+FileResult openRegularFile(FileCalls& calls, const std::string& path, bool createMissing,
+                           OpenFile& file) {
   for (const int mode : {O_RDWR, O_WRONLY, O_RDONLY}) {
     file.descriptor.reset(openFile(calls, path, mode));
     if (file.descriptor.valid()) {
@@ -267,21 +246,20 @@ FileError openRegularFile(FileCalls& calls, const std::string& path, bool create
   if (!file.descriptor.valid()) {
     return errno == ENOENT ? missingFileError(calls, path) : errorFromErrno(errno);
   }
-  const FileError error = statFile(calls, file.descriptor.get(), file.status);
+  const FileResult error = statFile(calls, file.descriptor.get(), file.status);
   if (error != FileError::none || !file.status.regular) {
     file.descriptor.close();
     if (error != FileError::none) {
       return error;
     }
-    reasonKind = file.status.otherKind;
-    return FileError::accessError;
+    return {FileError::accessError, 0, file.status.otherKind};
   }
   return FileError::none;
 }
 
-FileError refreshLength(FileCalls& calls, OpenFile& file) {
+FileResult refreshLength(FileCalls& calls, OpenFile& file) {
   FileStatus status;
-  const FileError error = statFile(calls, file.descriptor.get(), status);
+  const FileResult error = statFile(calls, file.descriptor.get(), status);
   if (error == FileError::none) {
     file.status.length = status.length;
   }

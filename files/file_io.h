@@ -20,26 +20,20 @@ namespace tarn::fileio {
 // No room left on the disk, or in the user's quota where the host has quotas.
 bool isOutOfRoom(int error);
 
-// The error an errno stands for; it also becomes the host's reason of this thread's failure
-// (see failureReason), which a load or a save reports with its error.
-FileError errorFromErrno(int error);
-
-// The host's own words for the last failure that errorFromErrno or openRegularFile met on this
-// thread ("Permission denied", "is a directory"); empty when there was none since clearReason.
-// Kept as static texts, so that noting one never allocates in the middle of a save.
-std::string failureReason();
-void clearReason();
+// The error an errno stands for, with the errno kept as the host's reason.
+FileError kindOfErrno(int error);
+FileResult errorFromErrno(int error);
 
 // ENOENT does not say what is missing: the file, when its folder exists, else a folder on the way.
-FileError missingFileError(FileCalls& calls, const std::string& path);
+FileResult missingFileError(FileCalls& calls, const std::string& path);
 
 // open() retried while interrupted; never waits for a FIFO or a device, never a controlling
 // terminal, closed on exec.
 int openFile(FileCalls& calls, const std::string& path, int flags, mode_t mode = 0666);
 
-FileError statFile(FileCalls& calls, int descriptor, FileStatus& status);
+FileResult statFile(FileCalls& calls, int descriptor, FileStatus& status);
 // Takes the advisory lock of a save: "Permission denied" while another run holds it.
-FileError lockFile(FileCalls& calls, int descriptor);
+FileResult lockFile(FileCalls& calls, int descriptor);
 bool unlinkFile(FileCalls& calls, const std::string& path);  // errno set on failure
 bool renameFile(FileCalls& calls, const std::string& from, const std::string& to);
 bool statPath(FileCalls& calls, const std::string& path, FileStatus& status, bool followLinks);
@@ -50,10 +44,10 @@ int allocateFile(FileCalls& calls, int descriptor, off_t length);  // 0 or the e
 bool syncFolder(FileCalls& calls, const std::string& folder);
 
 // Reads bytes.size() bytes at `offset`; bytes at or beyond the end of the file read as 0.
-FileError readAt(FileCalls& calls, int descriptor, off_t offset, std::span<std::uint8_t> bytes);
+FileResult readAt(FileCalls& calls, int descriptor, off_t offset, std::span<std::uint8_t> bytes);
 // Writes every byte at `offset`.
-FileError writeAt(FileCalls& calls, int descriptor, off_t offset,
-                  std::span<const std::uint8_t> bytes);
+FileResult writeAt(FileCalls& calls, int descriptor, off_t offset,
+                   std::span<const std::uint8_t> bytes);
 
 struct OpenFile {
   explicit OpenFile(FileCalls& calls) : descriptor(calls, -1) {}
@@ -65,12 +59,12 @@ struct OpenFile {
 };
 
 // Takes the open file's length anew, after something (a journal's rollback) changed it.
-FileError refreshLength(FileCalls& calls, OpenFile& file);
+FileResult refreshLength(FileCalls& calls, OpenFile& file);
 
 // Opens for reading and writing, else for writing only, else for reading only, so that a
 // read-only file still loads; with `createMissing`, a missing file is created. Only a regular
 // file is accepted, checked after an open that cannot wait, before any byte is read or written.
-FileError openRegularFile(FileCalls& calls, const std::string& path, bool createMissing,
-                          OpenFile& file);
+FileResult openRegularFile(FileCalls& calls, const std::string& path, bool createMissing,
+                           OpenFile& file);
 
 }  // namespace tarn::fileio

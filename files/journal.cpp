@@ -74,11 +74,11 @@ JournalOutcome keepAside(FileCalls& calls, const std::string& journal,
 }
 
 // Reads a journal opened without following a link, when it is to be trusted at all.
-FileError readJournal(FileCalls& calls, int descriptor, const FileStatus& file,
-                      std::uint64_t mostFileBytes, std::vector<std::uint8_t>& bytes,
-                      bool& trusted) {
+FileResult readJournal(FileCalls& calls, int descriptor, const FileStatus& file,
+                       std::uint64_t mostFileBytes, std::vector<std::uint8_t>& bytes,
+                       bool& trusted) {
   FileStatus status;
-  if (const FileError error = statFile(calls, descriptor, status); error != FileError::none) {
+  if (const FileResult error = statFile(calls, descriptor, status); error != FileError::none) {
     return error;
   }
   trusted = isTrusted(calls, status, file, mostFileBytes);
@@ -214,15 +214,15 @@ bool holdsOldOrNew(const JournalRecord& record, std::span<const std::uint8_t> fi
   return untouchedChecksum(record, file) == record.untouchedChecksum;
 }
 
-FileError writeJournal(FileCalls& calls, const std::string& path, const std::string& folder,
-                       std::span<const std::uint8_t> encoded, mode_t mode, bool& folderRefused) {
+FileResult writeJournal(FileCalls& calls, const std::string& path, const std::string& folder,
+                        std::span<const std::uint8_t> encoded, mode_t mode, bool& folderRefused) {
   Descriptor journal(calls, openFile(calls, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode));
   folderRefused = !journal.valid() && (errno == EACCES || errno == EPERM || errno == EROFS);
   if (!journal.valid()) {
     return errorFromErrno(errno);
   }
   const std::size_t markAt = encoded.size() - kCommitMarkSize;
-  FileError error = writeAt(calls, journal.get(), 0, encoded.first(markAt));
+  FileResult error = writeAt(calls, journal.get(), 0, encoded.first(markAt));
   if (error == FileError::none && !syncFile(calls, journal.get())) {
     error = errorFromErrno(errno);
   }
@@ -241,9 +241,9 @@ FileError writeJournal(FileCalls& calls, const std::string& path, const std::str
   return error;
 }
 
-FileError applyJournal(FileCalls& calls, int descriptor, const JournalRecord& record) {
+FileResult applyJournal(FileCalls& calls, int descriptor, const JournalRecord& record) {
   for (const JournalRange& range : record.ranges) {
-    if (const FileError error = writeAt(calls, descriptor, range.offset, range.oldBytes);
+    if (const FileResult error = writeAt(calls, descriptor, range.offset, range.oldBytes);
         error != FileError::none) {
       return error;
     }
@@ -254,16 +254,16 @@ FileError applyJournal(FileCalls& calls, int descriptor, const JournalRecord& re
   return FileError::none;
 }
 
-FileError removeJournal(FileCalls& calls, const std::string& path, const std::string& folder) {
+FileResult removeJournal(FileCalls& calls, const std::string& path, const std::string& folder) {
   if (!unlinkFile(calls, path) && errno != ENOENT) {
     return errorFromErrno(errno);
   }
   return syncFolder(calls, folder) ? FileError::none : errorFromErrno(errno);
 }
 
-FileError recoverJournal(FileCalls& calls, const std::string& filePath, OpenFile& file,
-                         std::span<const std::uint8_t> current, std::uint64_t mostFileBytes,
-                         JournalOutcome& outcome) {
+FileResult recoverJournal(FileCalls& calls, const std::string& filePath, OpenFile& file,
+                          std::span<const std::uint8_t> current, std::uint64_t mostFileBytes,
+                          JournalOutcome& outcome) {
   outcome = JournalOutcome::none;
   const std::string path = sideName(filePath, kJournalSuffix);
   Descriptor journal(calls, openFile(calls, path, O_RDONLY | O_NOFOLLOW));
@@ -274,7 +274,7 @@ FileError recoverJournal(FileCalls& calls, const std::string& filePath, OpenFile
   std::vector<std::uint8_t> bytes;
   bool trusted = false;
   if (journal.valid()) {
-    const FileError error =
+    const FileResult error =
         readJournal(calls, journal.get(), file.status, mostFileBytes, bytes, trusted);
     journal.close();
     if (error != FileError::none) {
@@ -292,7 +292,7 @@ FileError recoverJournal(FileCalls& calls, const std::string& filePath, OpenFile
     outcome = keepAside(calls, path, filePath);
     return FileError::none;
   }
-  if (const FileError error = applyJournal(calls, file.descriptor.get(), record);
+  if (const FileResult error = applyJournal(calls, file.descriptor.get(), record);
       error != FileError::none) {
     return error;
   }

@@ -65,14 +65,14 @@ bool holdsOldOrNew(const JournalRecord& record, std::span<const std::uint8_t> fi
 // then its commit mark, flushed, then its folder, so that a journal without its mark was never
 // the go-ahead for writing the file. `folderRefused` tells that the folder does not let this
 // user create a file in it at all.
-FileError writeJournal(FileCalls& calls, const std::string& path, const std::string& folder,
-                       std::span<const std::uint8_t> encoded, mode_t mode, bool& folderRefused);
+FileResult writeJournal(FileCalls& calls, const std::string& path, const std::string& folder,
+                        std::span<const std::uint8_t> encoded, mode_t mode, bool& folderRefused);
 
 // Puts the journal's old bytes and length back into the open file and flushes it.
-FileError applyJournal(FileCalls& calls, int descriptor, const JournalRecord& record);
+FileResult applyJournal(FileCalls& calls, int descriptor, const JournalRecord& record);
 
 // Removes the journal and flushes its folder.
-FileError removeJournal(FileCalls& calls, const std::string& path, const std::string& folder);
+FileResult removeJournal(FileCalls& calls, const std::string& path, const std::string& folder);
 
 enum class JournalOutcome {
   none,        // no journal, or an unfinished one of tarn's, removed
@@ -84,8 +84,8 @@ enum class JournalOutcome {
 // What an interrupted save left beside the open, locked `file` at `filePath`: a journal is
 // rolled back into the file when it is to be trusted (see the top of this file), else kept
 // aside. `current` is the file's content now, at most `mostFileBytes`.
-FileError recoverJournal(FileCalls& calls, const std::string& filePath, fileio::OpenFile& file,
-                         std::span<const std::uint8_t> current, std::uint64_t mostFileBytes,
-                         JournalOutcome& outcome);
+FileResult recoverJournal(FileCalls& calls, const std::string& filePath, fileio::OpenFile& file,
+                          std::span<const std::uint8_t> current, std::uint64_t mostFileBytes,
+                          JournalOutcome& outcome);
 
 }  // namespace tarn

@@ -38,18 +38,18 @@ struct Pass {
 };
 
 // The file's bytes, in two reads when `bound` looks at its head first.
-FileError readCurrent(Pass& pass, const ReadBound& bound) {
+FileResult readCurrent(Pass& pass, const ReadBound& bound) {
   const auto length = static_cast<std::uint64_t>(pass.file.status.length);
   std::vector<std::uint8_t>& bytes = pass.current;
   std::size_t done = 0;
-  if (bound.refusal != nullptr) {
+  if (bound.refuses) {
     bytes.assign(static_cast<std::size_t>(std::min<std::uint64_t>(length, bound.headSize)), 0);
-    if (const FileError error = readAt(pass.calls, pass.file.descriptor.get(), 0, bytes);
+    if (const FileResult error = readAt(pass.calls, pass.file.descriptor.get(), 0, bytes);
         error != FileError::none) {
       return error;
     }
-    if (const FileError refusal = bound.refusal(bytes, length); refusal != FileError::none) {
-      return refusal;
+    if (bound.refuses(bytes, length)) {
+      return FileError::refused;
     }
     done = bytes.size();
   }
@@ -63,7 +63,7 @@ FileError readCurrent(Pass& pass, const ReadBound& bound) {
 
 // Whether anything (a link too) is at the journal's name. Journals are made under the file's
 // lock, so under it the answer holds.
-FileError lookForJournal(const Pass& pass, bool& found) {
+FileResult lookForJournal(const Pass& pass, bool& found) {
   FileStatus status;
   found = statPath(pass.calls, pass.journal, status, /*followLinks=*/false);
   return found || errno == ENOENT ? FileError::none : errorFromErrno(errno);
@@ -72,19 +72,19 @@ FileError lookForJournal(const Pass& pass, bool& found) {
 // Only a run that may write the file, and holds its lock, may roll a journal back into it. An
 // interrupted save is undone before `bound` judges the file: half-written, it may no longer
 // look like a file of its kind. A file beyond kMostFileBytes holds no save's bytes to undo.
-FileError lockAndRecover(Pass& pass, const ReadBound& bound) {
-  if (const FileError error = lockFile(pass.calls, pass.file.descriptor.get());
+FileResult lockAndRecover(Pass& pass, const ReadBound& bound) {
+  if (const FileResult error = lockFile(pass.calls, pass.file.descriptor.get());
       error != FileError::none) {
     return error;
   }
   bool found = false;
-  if (const FileError error = lookForJournal(pass, found); error != FileError::none) {
+  if (const FileResult error = lookForJournal(pass, found); error != FileError::none) {
     return error;
   }
   if (found) {
-    if (const FileError error = readCurrent(pass, ReadBound{}); error == FileError::none) {
-      if (const FileError recovery = recoverJournal(pass.calls, pass.path, pass.file, pass.current,
-                                                    kMostFileBytes, pass.found);
+    if (const FileResult error = readCurrent(pass, ReadBound{}); error == FileError::none) {
+      if (const FileResult recovery = recoverJournal(pass.calls, pass.path, pass.file, pass.current,
+                                                     kMostFileBytes, pass.found);
           recovery != FileError::none) {
         return recovery;
       }
@@ -92,7 +92,7 @@ FileError lockAndRecover(Pass& pass, const ReadBound& bound) {
       return error;
     }
     if (pass.found == JournalOutcome::rolledBack) {
-      if (const FileError error = refreshLength(pass.calls, pass.file); error != FileError::none) {
+      if (const FileResult error = refreshLength(pass.calls, pass.file); error != FileError::none) {
         return error;
       }
     }
@@ -101,8 +101,8 @@ FileError lockAndRecover(Pass& pass, const ReadBound& bound) {
 }
 
 // A file that tarn read and that is gone now has changed as much as a file can: asked first.
-FileError openForSave(Pass& pass, const SaveGuards& guards) {
-  FileError error = openRegularFile(pass.calls, pass.path, guards.expected == nullptr, pass.file);
+FileResult openForSave(Pass& pass, const SaveGuards& guards) {
+  FileResult error = openRegularFile(pass.calls, pass.path, guards.expected == nullptr, pass.file);
   if (error == FileError::fileNotFound && guards.expected) {
     if (!(guards.saveChangedFile && guards.saveChangedFile())) {
       return FileError::declined;
@@ -162,7 +162,7 @@ JournalRecord journalOf(const Pass& pass, const WritePlan& plan) {
 // The journal goes to disk before the first write. A file this save created has no old bytes:
 // a failure removes it again. A folder that lets this user write the file but create nothing
 // beside it cannot hold a journal: such a file is saved as before journals, undone in memory.
-FileError writeJournalFirst(const Pass& pass, const JournalRecord& record, bool& journalled) {
+FileResult writeJournalFirst(const Pass& pass, const JournalRecord& record, bool& journalled) {
   journalled = false;
   if (pass.file.created) {
     return FileError::none;
@@ -171,15 +171,15 @@ FileError writeJournalFirst(const Pass& pass, const JournalRecord& record, bool&
   // Readable by whoever may read the file, so that their loads can roll it back; writable by
   // this user alone, so that it is trusted.
   const mode_t mode = pass.file.status.mode & 0644;
-  if (const FileError error = writeJournal(pass.calls, pass.journal, pass.folder,
-                                           encodeJournal(record), mode, folderRefused);
+  if (const FileResult error = writeJournal(pass.calls, pass.journal, pass.folder,
+                                            encodeJournal(record), mode, folderRefused);
       error != FileError::none) {
     if (folderRefused) {
       return FileError::none;
     }
     // A journal left half-written is never taken for a committed one; one in the way (another
     // user's) stays.
-    if (errno != EEXIST) {
+    if (error.hostError != EEXIST) {
       unlinkFile(pass.calls, pass.journal);
     }
     return error;
@@ -189,7 +189,7 @@ FileError writeJournalFirst(const Pass& pass, const JournalRecord& record, bool&
 }
 
 // The plan's own writes, flushed.
-FileError writePlanned(const Pass& pass, const WritePlan& plan) {
+FileResult writePlanned(const Pass& pass, const WritePlan& plan) {
   const int descriptor = pass.file.descriptor.get();
   if (pass.file.status.length < plan.extendTo) {
     if (const int error = allocateFile(pass.calls, descriptor, plan.extendTo); error != 0) {
@@ -197,7 +197,7 @@ FileError writePlanned(const Pass& pass, const WritePlan& plan) {
     }
   }
   for (const FileBytes& range : plan.ranges) {
-    if (const FileError error = writeAt(pass.calls, descriptor, range.offset, range.bytes);
+    if (const FileResult error = writeAt(pass.calls, descriptor, range.offset, range.bytes);
         error != FileError::none) {
       return error;
     }
@@ -210,7 +210,7 @@ FileError writePlanned(const Pass& pass, const WritePlan& plan) {
 
 // An emulator may have put a new file at the path (a rename over it) while the old one was
 // written: the edits are then in a file that no name shows.
-FileError checkStillNamed(const Pass& pass) {
+FileResult checkStillNamed(const Pass& pass) {
   FileStatus named;
   if (!statPath(pass.calls, pass.path, named, /*followLinks=*/true)) {
     return errno == ENOENT ? FileError::replacedDuringSave : errorFromErrno(errno);
@@ -222,7 +222,7 @@ FileError checkStillNamed(const Pass& pass) {
 
 // A failed write puts the old bytes back and flushes them before the journal goes; when even
 // that fails, the journal stays for the next load.
-FileError undo(const Pass& pass, const JournalRecord& record, bool journalled, FileError cause) {
+FileResult undo(const Pass& pass, const JournalRecord& record, bool journalled, FileResult cause) {
   if (applyJournal(pass.calls, pass.file.descriptor.get(), record) != FileError::none) {
     return journalled ? FileError::saveUndoneAtNextLoad : cause;
   }
@@ -235,7 +235,7 @@ FileError undo(const Pass& pass, const JournalRecord& record, bool journalled, F
 
 // The new bytes stand once the journal's removal is flushed with its folder. `journalled` is
 // cleared as soon as the journal is gone.
-FileError commit(const Pass& pass, bool& journalled) {
+FileResult commit(const Pass& pass, bool& journalled) {
   if (!journalled) {
     return FileError::none;
   }
@@ -247,19 +247,19 @@ FileError commit(const Pass& pass, bool& journalled) {
 }
 
 // Everything a save does once its file is open and locked.
-FileError saveIntoOpenFile(Pass& pass, const PlanMaker& makePlan, const SaveGuards& guards,
-                           SaveReport& report, bool& committed) {
+FileResult saveIntoOpenFile(Pass& pass, const PlanMaker& makePlan, const SaveGuards& guards,
+                            SaveReport& report, bool& committed) {
   // A plan that cannot be made (a file of another kind now) needs no question first.
   const bool changed = hasChanged(pass, guards);
   WritePlan plan;
-  if (const FileError error = makePlan(pass.current, changed, plan); error != FileError::none) {
-    return error;
+  if (!makePlan(pass.current, changed, plan)) {
+    return FileError::refused;
   }
   if (changed && !(guards.saveChangedFile && guards.saveChangedFile())) {
     return FileError::declined;
   }
   if (guards.keepBackup && !pass.file.created) {
-    if (const FileError error =
+    if (const FileResult error =
             writeBackup(pass.calls, pass.path, pass.current, pass.file.status.mode);
         error != FileError::none) {
       return error;
@@ -268,12 +268,12 @@ FileError saveIntoOpenFile(Pass& pass, const PlanMaker& makePlan, const SaveGuar
   }
   const JournalRecord record = journalOf(pass, plan);
   bool journalled = false;
-  if (const FileError error = writeJournalFirst(pass, record, journalled);
+  if (const FileResult error = writeJournalFirst(pass, record, journalled);
       error != FileError::none) {
     return error;
   }
   // From here on nothing allocates: a failure puts the old bytes back.
-  FileError error = writePlanned(pass, plan);
+  FileResult error = writePlanned(pass, plan);
   if (error == FileError::none) {
     error = checkStillNamed(pass);
     if (error == FileError::replacedDuringSave) {
@@ -295,11 +295,8 @@ FileError saveIntoOpenFile(Pass& pass, const PlanMaker& makePlan, const SaveGuar
 
 }  // namespace
 
-std::string lastFailureReason() { return failureReason(); }
-
 SaveReport applyWritePlan(std::string_view path, const PlanMaker& makePlan,
                           const SaveGuards& guards, FileCalls& calls) {
-  clearReason();
   SaveReport report;
   if (isBadFileName(path)) {
     report.error = FileError::badFileName;
@@ -308,7 +305,7 @@ SaveReport applyWritePlan(std::string_view path, const PlanMaker& makePlan,
   const HeldSignals held;
   try {
     Pass pass(calls, path);
-    FileError error = openForSave(pass, guards);
+    FileResult error = openForSave(pass, guards);
     bool committed = false;
     if (error == FileError::none) {
       error = lockAndRecover(pass, guards.bound);
@@ -319,7 +316,7 @@ SaveReport applyWritePlan(std::string_view path, const PlanMaker& makePlan,
     }
     if (!pass.file.descriptor.close() && error == FileError::none) {
       // The data is on disk already; only the report can still tell of the failure.
-      error = errorFromErrno(errno);
+      error = {FileError::savedButCloseFailed, errno};
     } else if (error != FileError::none && pass.file.created && !committed) {
       unlinkFile(calls, pass.path);  // created by this save, which did not go through
     }
@@ -331,20 +328,19 @@ SaveReport applyWritePlan(std::string_view path, const PlanMaker& makePlan,
   return report;
 }
 
-FileError readWholeFile(std::string_view path, LoadedBytes& loaded, const ReadBound& bound,
-                        FileCalls& calls) {
-  clearReason();
+FileResult readWholeFile(std::string_view path, LoadedBytes& loaded, const ReadBound& bound,
+                         FileCalls& calls) {
   if (isBadFileName(path)) {
     return FileError::badFileName;
   }
   const HeldSignals held;
   try {
     Pass pass(calls, path);
-    if (const FileError error = openRegularFile(calls, pass.path, false, pass.file);
+    if (const FileResult error = openRegularFile(calls, pass.path, false, pass.file);
         error != FileError::none) {
       return error;
     }
-    FileError error = pass.file.writable ? lockAndRecover(pass, bound) : readCurrent(pass, bound);
+    FileResult error = pass.file.writable ? lockAndRecover(pass, bound) : readCurrent(pass, bound);
     if (!pass.file.descriptor.close() && error == FileError::none) {
       error = errorFromErrno(errno);
     }

@@ -18,17 +18,18 @@ namespace tarn {
 inline constexpr std::uint64_t kMostFileBytes = std::uint64_t{64} << 20;
 
 // What a read takes of a file: its first `headSize` bytes (or all of a shorter file) are read
-// first, and `refusal`, given them and the file's length, may refuse the file before the rest
-// is read. No refusal: the whole file is read, up to kMostFileBytes.
+// first, and `refuses`, given them and the file's length, may refuse the file (FileError::refused)
+// before the rest is read. No such check: the whole file is read, up to kMostFileBytes.
 struct ReadBound {
   std::size_t headSize = 0;
-  FileError (*refusal)(std::span<const std::uint8_t> head, std::uint64_t length) = nullptr;
+  std::function<bool(std::span<const std::uint8_t> head, std::uint64_t length)> refuses;
 };
 
 // Builds a save's plan from the file's bytes as the save read them under its lock. `changed`:
-// they are not what the caller expected, and the user chose to save over them anyway.
+// they are not what the caller expected, and the user chose to save over them anyway. False
+// refuses the save (FileError::refused) before anything is written; the maker keeps why.
 using PlanMaker =
-    std::function<FileError(std::span<const std::uint8_t> current, bool changed, WritePlan& plan)>;
+    std::function<bool(std::span<const std::uint8_t> current, bool changed, WritePlan& plan)>;
 
 // What a save checks and keeps before it writes.
 struct SaveGuards {
@@ -44,7 +45,7 @@ struct SaveGuards {
 };
 
 struct SaveReport {
-  FileError error = FileError::none;
+  FileResult error = FileError::none;
   bool backupWritten = false;
   JournalOutcome journal = JournalOutcome::none;  // what an earlier save had left
 };
@@ -60,15 +61,10 @@ struct SaveReport {
 // On failure the file is as it was, and nothing was written when the failure came before the
 // first write; when the old bytes cannot all be put back, the error is saveUndoneAtNextLoad and
 // the journal stays for the next load. The one exception is a failure once the new bytes are on
-// disk (another file put at the path, a failing close), reported while the new bytes stay.
+// disk (another file put at the path, a failing close: savedButCloseFailed), reported while the
+// new bytes stay.
 SaveReport applyWritePlan(std::string_view path, const PlanMaker& makePlan,
                           const SaveGuards& guards, FileCalls& calls = hostFileCalls());
-
-// The host's words for why this thread's last load or save (readWholeFile, applyWritePlan)
-// failed, as in "Path/File access error (is a directory)": the system's text for the error, or
-// the kind of a file that is not regular. Empty when the failure has none (a declined save, a
-// refused content) or nothing failed.
-std::string lastFailureReason();
 
 // What a load read: every byte of the file, and what it did with a journal left beside it.
 struct LoadedBytes {
@@ -80,7 +76,7 @@ struct LoadedBytes {
 // bytes (its error is returned and nothing more is read). A journal
 // left beside it by an interrupted save is rolled back into the file first (with the file
 // locked, and only when it is to be trusted; see files/journal.h), or kept aside.
-FileError readWholeFile(std::string_view path, LoadedBytes& loaded, const ReadBound& bound = {},
-                        FileCalls& calls = hostFileCalls());
+FileResult readWholeFile(std::string_view path, LoadedBytes& loaded, const ReadBound& bound = {},
+                         FileCalls& calls = hostFileCalls());
 
 }  // namespace tarn

@@ -12,16 +12,16 @@
 
 namespace tarn {
 
-FileError fileErrorOf(ContainerError error) {
+StateRefusal refusalOf(ContainerError error) {
   switch (error) {
     case ContainerError::noWorkRam:
-      return FileError::noWorkRam;
+      return StateRefusal::noWorkRam;
     case ContainerError::damaged:
-      return FileError::damagedState;
+      return StateRefusal::damagedState;
     case ContainerError::foreignArchive:
-      return FileError::gzipArchive;
+      return StateRefusal::gzipArchive;
     default:
-      return FileError::none;
+      return StateRefusal::none;
   }
 }
 
@@ -42,8 +42,10 @@ LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string
                              FileCalls& calls) {
   LoadedBytes loaded;
   LoadReport report;
-  report.error = readWholeFile(path, loaded, kSaveStateRead, calls);
-  if (report.error != FileError::none) {
+  StateError refusal;
+  const FileResult read = readWholeFile(path, loaded, saveStateRead(refusal), calls);
+  if (read.failed()) {
+    report.error = read == FileError::refused ? refusal : StateError(read);
     return report;
   }
   report.journal = loaded.journal;
@@ -64,7 +66,7 @@ LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string
       // A raw file holds the work RAM from its first byte; beyond its end every byte reads as 0.
       std::copy_n(loaded.bytes.begin(), std::min(loaded.bytes.size(), image.size()), image.begin());
     } else {
-      report.error = fileErrorOf(found);
+      report.error = refusalOf(found);
       return report;
     }
     decodeSaveState(image, next);
@@ -76,12 +78,12 @@ LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string
   } catch (const std::bad_alloc&) {
     report.error = FileError::outOfMemory;
   } catch (const containers::ZlibFailure&) {
-    report.error = FileError::compressionFailed;
+    report.error = StateRefusal::compressionFailed;
   }
   return report;
 }
 
-FileError readSaveStateFile(SaveStateModel& model, std::string_view path, FileCalls& calls) {
+StateError readSaveStateFile(SaveStateModel& model, std::string_view path, FileCalls& calls) {
   KnownFile file;
   return loadSaveStateFile(model, file, path, calls).error;
 }

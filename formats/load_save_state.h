@@ -7,15 +7,16 @@
 #include "files/journal.h"
 #include "formats/containers/containers.h"
 #include "formats/known_file.h"
+#include "formats/state_error.h"
 #include "model/save_state_model.h"
 
 namespace tarn {
 
-// The file error that stands for a container refused.
-FileError fileErrorOf(ContainerError error);
+// The refusal that stands for a container refused.
+StateRefusal refusalOf(ContainerError error);
 
 struct LoadReport {
-  FileError error = FileError::none;
+  StateError error;
   // What the load did with a journal beside the file: an interrupted save rolled back first, or
   // a journal that is not this file's kept aside.
   JournalOutcome journal = JournalOutcome::none;
@@ -30,7 +31,7 @@ LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string
                              FileCalls& calls = hostFileCalls());
 
 // The same, for callers that keep nothing of the file.
-FileError readSaveStateFile(SaveStateModel& model, std::string_view path,
-                            FileCalls& calls = hostFileCalls());
+StateError readSaveStateFile(SaveStateModel& model, std::string_view path,
+                             FileCalls& calls = hostFileCalls());
 
 }  // namespace tarn

@@ -11,35 +11,35 @@ namespace tarn {
 namespace {
 
 struct OtherKind {
-  FileError error;
+  StateRefusal refusal;
   std::string_view magic;
 };
 
 // Files that say by their first bytes what they are. Every magic counts 8 bits a byte; the
 // two-byte ones bid below raw work RAM, so that they name only a file too long to be raw.
 constexpr std::array<OtherKind, 18> kOtherKinds = {{
-    {FileError::nesRom, std::string_view("NES\x1A", 4)},  // iNES and NES 2.0
-    {FileError::pngPicture, std::string_view("\x89PNG\r\n\x1A\n", 8)},
-    {FileError::jpegPicture, std::string_view("\xFF\xD8\xFF", 3)},
-    {FileError::gifPicture, "GIF87a"},
-    {FileError::gifPicture, "GIF89a"},
-    {FileError::elfProgram,
+    {StateRefusal::nesRom, std::string_view("NES\x1A", 4)},  // iNES and NES 2.0
+    {StateRefusal::pngPicture, std::string_view("\x89PNG\r\n\x1A\n", 8)},
+    {StateRefusal::jpegPicture, std::string_view("\xFF\xD8\xFF", 3)},
+    {StateRefusal::gifPicture, "GIF87a"},
+    {StateRefusal::gifPicture, "GIF89a"},
+    {StateRefusal::elfProgram,
      "\x7F"
      "ELF"},
-    {FileError::windowsProgram, "MZ"},  // a DOS header; the PE header behind it counts apart
-    {FileError::pdfDocument, "%PDF-"},
-    {FileError::zipArchive, std::string_view("PK\x03\x04", 4)},
-    {FileError::zipArchive, std::string_view("PK\x05\x06", 4)},  // an empty one
-    {FileError::zipArchive, std::string_view("PK\x07\x08", 4)},  // one of a spanned set
-    {FileError::sevenZipArchive, std::string_view("7z\xBC\xAF\x27\x1C", 6)},
-    {FileError::rarArchive, std::string_view("Rar!\x1A\x07", 6)},
-    {FileError::xzArchive, std::string_view("\xFD"
-                                            "7zXZ\x00",
-                                            6)},
-    {FileError::bzip2Archive, "BZh"},  // then the block size, '1' to '9'
-    {FileError::zstdArchive, std::string_view("\x28\xB5\x2F\xFD", 4)},
-    {FileError::lzipArchive, "LZIP"},
-    {FileError::compressArchive, std::string_view("\x1F\x9D", 2)},
+    {StateRefusal::windowsProgram, "MZ"},  // a DOS header; the PE header behind it counts apart
+    {StateRefusal::pdfDocument, "%PDF-"},
+    {StateRefusal::zipArchive, std::string_view("PK\x03\x04", 4)},
+    {StateRefusal::zipArchive, std::string_view("PK\x05\x06", 4)},  // an empty one
+    {StateRefusal::zipArchive, std::string_view("PK\x07\x08", 4)},  // one of a spanned set
+    {StateRefusal::sevenZipArchive, std::string_view("7z\xBC\xAF\x27\x1C", 6)},
+    {StateRefusal::rarArchive, std::string_view("Rar!\x1A\x07", 6)},
+    {StateRefusal::xzArchive, std::string_view("\xFD"
+                                               "7zXZ\x00",
+                                               6)},
+    {StateRefusal::bzip2Archive, "BZh"},  // then the block size, '1' to '9'
+    {StateRefusal::zstdArchive, std::string_view("\x28\xB5\x2F\xFD", 4)},
+    {StateRefusal::lzipArchive, "LZIP"},
+    {StateRefusal::compressArchive, std::string_view("\x1F\x9D", 2)},
 }};
 
 constexpr std::size_t kPeOffsetAt = 0x3C;
@@ -48,14 +48,14 @@ constexpr std::string_view kPeSignature = std::string_view("PE\0\0", 4);
 // The bits a kind's bid counts beyond its magic: the PE signature where the DOS header points.
 // -1 where the bytes break the kind's rules.
 int bitsBeyondMagic(const OtherKind& kind, std::span<const std::uint8_t> head) {
-  if (kind.error == FileError::windowsProgram && head.size() >= kPeOffsetAt + 4) {
+  if (kind.refusal == StateRefusal::windowsProgram && head.size() >= kPeOffsetAt + 4) {
     const std::size_t pe = readU32(head, kPeOffsetAt);
     if (pe <= head.size() - kPeSignature.size() &&
         containers::startsWith(head.subspan(pe), kPeSignature)) {
       return static_cast<int>(8 * kPeSignature.size());
     }
   }
-  if (kind.error == FileError::bzip2Archive &&
+  if (kind.refusal == StateRefusal::bzip2Archive &&
       (head.size() < 4 || head[3] < '1' || head[3] > '9')) {
     return -1;
   }
@@ -63,7 +63,7 @@ int bitsBeyondMagic(const OtherKind& kind, std::span<const std::uint8_t> head) {
 }
 
 struct Bid {
-  FileError error = FileError::none;
+  StateRefusal refusal = StateRefusal::none;
   int bits = 0;
 };
 
@@ -73,7 +73,7 @@ Bid bestOtherKind(std::span<const std::uint8_t> head) {
     const int magic = containers::magicBid(head, kind.magic);
     const int beyond = magic == 0 ? -1 : bitsBeyondMagic(kind, head);
     if (beyond >= 0 && magic + beyond > best.bits) {
-      best = {kind.error, magic + beyond};
+      best = {kind.refusal, magic + beyond};
     }
   }
   return best;
@@ -81,17 +81,24 @@ Bid bestOtherKind(std::span<const std::uint8_t> head) {
 
 }  // namespace
 
-FileError refusalByHead(std::span<const std::uint8_t> head, std::uint64_t length) {
+StateError refusalByHead(std::span<const std::uint8_t> head, std::uint64_t length) {
   const Bid other = bestOtherKind(head);
   const int container = containerBid(head);
   const int raw = length <= kLargestRawFile ? kRawWorkRamBid : 0;
   if (other.bits > std::max(container, raw)) {
-    return other.error;
+    return other.refusal;
   }
   if (container > 0) {
     return length <= kLargestContainerFile ? FileError::none : FileError::tooLarge;
   }
   return raw > 0 ? FileError::none : FileError::tooLarge;
+}
+
+ReadBound saveStateRead(StateError& refusal) {
+  return {kRecognitionHead, [&refusal](std::span<const std::uint8_t> head, std::uint64_t length) {
+            refusal = refusalByHead(head, length);
+            return refusal.failed();
+          }};
 }
 
 }  // namespace tarn

@@ -7,6 +7,7 @@
 #include "files/file_access.h"
 #include "files/safe_save.h"
 #include "formats/containers/containers.h"
+#include "formats/state_error.h"
 
 // What the load makes of a file from its first bytes and its length, before it reads the rest:
 // an emulator's container, raw work RAM, or a file of another kind, refused by name. Each kind
@@ -23,9 +24,10 @@ inline constexpr std::uint64_t kLargestContainerFile = kMaxDecodedSize;
 // none when the file may be read whole and opened as a container or raw work RAM; otherwise the
 // kind of file it is (an NES ROM, a PNG picture ...), or tooLarge when it is longer than its
 // kind may be. `head` is the file's first min(length, kRecognitionHead) bytes.
-FileError refusalByHead(std::span<const std::uint8_t> head, std::uint64_t length);
+StateError refusalByHead(std::span<const std::uint8_t> head, std::uint64_t length);
 
-// How every load and save reads a save state: refused from its head before the rest is read.
-inline constexpr ReadBound kSaveStateRead{kRecognitionHead, refusalByHead};
+// How every load and save reads a save state: refused from its head before the rest is read,
+// with why in `refusal` (which must outlive the read).
+ReadBound saveStateRead(StateError& refusal);
 
 }  // namespace tarn

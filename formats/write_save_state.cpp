@@ -62,17 +62,17 @@ void rawFilePlan(std::span<const std::uint8_t> current, bool changed, const Save
 
 // A container is rewritten whole around its edited work RAM, from the file as the save read it,
 // so that everything the emulator keeps beside the work RAM stays as the file has it.
-FileError containerPlan(std::span<const std::uint8_t> current, bool changed,
-                        const SaveStateModel& stored, FileKind kind, Written& written,
-                        WritePlan& plan) {
+StateRefusal containerPlan(std::span<const std::uint8_t> current, bool changed,
+                           const SaveStateModel& stored, FileKind kind, Written& written,
+                           WritePlan& plan) {
   OpenedContainer container;
   const ContainerError found = openContainer(current, container);
   if (found == ContainerError::notAContainer ||
       (found == ContainerError::none && container.kind != kind)) {
-    return FileError::changedKind;
+    return StateRefusal::changedKind;
   }
   if (found != ContainerError::none) {
-    return fileErrorOf(found);
+    return refusalOf(found);
   }
   const auto fields = std::span(container.workRam).first<layout::kFileExtent>();
   if (changed) {
@@ -87,33 +87,35 @@ FileError containerPlan(std::span<const std::uint8_t> current, bool changed,
   whole.bytes.resize(std::max(written.container.size(), current.size()));
   plan.ranges.push_back(std::move(whole));
   plan.cutTo = static_cast<off_t>(written.container.size());
-  return FileError::none;
+  return StateRefusal::none;
 }
 
 }  // namespace
 
-FileError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveChoices& choices,
-                            FileCalls& calls) {
+StateError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveChoices& choices,
+                             FileCalls& calls) {
   try {
     const bool raw = file.kind == FileKind::raw;
     const bool known = file.known;
     Written written;
+    StateError refusal;
     const PlanMaker makePlan = [&](std::span<const std::uint8_t> current, bool changed,
                                    WritePlan& plan) {
       written.model = model;
       if (raw) {
         rawFilePlan(current, changed, file.last.stored, written, plan);
-        return FileError::none;
+        return true;
       }
       try {
-        return containerPlan(current, changed, file.last.stored, file.kind, written, plan);
+        refusal = containerPlan(current, changed, file.last.stored, file.kind, written, plan);
       } catch (const containers::ZlibFailure&) {
-        return FileError::compressionFailed;  // before anything is written
+        refusal = StateRefusal::compressionFailed;  // before anything is written
       }
+      return !refusal.failed();
     };
     ExpectedContent expected;
     SaveGuards guards;
-    guards.bound = kSaveStateRead;
+    guards.bound = saveStateRead(refusal);
     if (known) {
       // Every byte tarn wrote (the stats' mirror too) or read, and the file's length.
       expected.length = static_cast<off_t>(file.length);
@@ -124,25 +126,28 @@ FileError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveCh
       guards.keepBackup = choices.keepBackup && !file.backedUp;
     }
     const SaveReport report = applyWritePlan(file.path, makePlan, guards, calls);
+    const StateError error =
+        report.error == FileError::refused ? refusal : StateError(report.error);
     if (!known) {
-      return report.error;
+      return error;
     }
     file.backedUp = file.backedUp || report.backupWritten;
-    if (report.error == FileError::none) {
+    // A failing close comes after the new bytes are on disk: they are the file's now.
+    if (report.error == FileError::none || report.error == FileError::savedButCloseFailed) {
       file.length = written.length;
       file.last.fields = written.image;
       file.container = std::move(written.container);
       file.last.stored = written.model;
       model = std::move(written.model);
     }
-    return report.error;
+    return error;
   } catch (const std::bad_alloc&) {
     return FileError::outOfMemory;
   }
 }
 
-FileError writeSaveStateFile(const SaveStateModel& model, std::string_view path, FileKind kind,
-                             FileCalls& calls) {
+StateError writeSaveStateFile(const SaveStateModel& model, std::string_view path, FileKind kind,
+                              FileCalls& calls) {
   KnownFile unknown;
   unknown.path = std::string(path);
   unknown.kind = kind;

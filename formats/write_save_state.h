@@ -6,6 +6,7 @@
 #include "files/file_access.h"
 #include "files/file_calls.h"
 #include "formats/known_file.h"
+#include "formats/state_error.h"
 #include "model/save_state_model.h"
 
 namespace tarn {
@@ -24,11 +25,11 @@ struct SaveChoices {
 // holds now, and `model` takes the other program's values of the others. A save that went
 // through makes what it wrote the new reference of `file`. On failure the file is as it was
 // before and `model` is unchanged.
-FileError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveChoices& choices,
-                            FileCalls& calls = hostFileCalls());
+StateError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveChoices& choices,
+                             FileCalls& calls = hostFileCalls());
 
 // The same with neither check nor backup, for a file of `kind` at `path` that tarn never read.
-FileError writeSaveStateFile(const SaveStateModel& model, std::string_view path,
-                             FileKind kind = FileKind::raw, FileCalls& calls = hostFileCalls());
+StateError writeSaveStateFile(const SaveStateModel& model, std::string_view path,
+                              FileKind kind = FileKind::raw, FileCalls& calls = hostFileCalls());
 
 }  // namespace tarn

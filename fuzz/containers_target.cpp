@@ -46,7 +46,7 @@ std::string fuzzContainers(std::span<const std::uint8_t> input) {
   const ContainerError error = openContainer(input, opened);
   // The load's decision from the head agrees with the codecs: a state that opens is never
   // refused as another kind of file.
-  const FileError byHead =
+  const StateError byHead =
       refusalByHead(input.first(std::min(input.size(), kRecognitionHead)), input.size());
   if (error == ContainerError::none && byHead != FileError::none) {
     findings.add("an opened " + std::string(fileKindName(opened.kind)) +

@@ -45,7 +45,7 @@ bool loadSaveState(Screen& screen, SaveStateModel& model, KnownFile& file, std::
 
 void writeSaveState(Screen& screen, SaveStateModel& model, KnownFile& file, bool keepBackup) {
   const SaveChoices choices{keepBackup, [&] { return askSaveChangedFile(screen); }};
-  const FileError error = saveSaveStateFile(model, file, choices);
+  const StateError error = saveSaveStateFile(model, file, choices);
   if (error == FileError::declined) {
     return;  // nothing written, the edits kept
   }

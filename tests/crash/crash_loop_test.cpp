@@ -173,7 +173,7 @@ TEST_P(CrashLoop, ADiskThatFailsFromAnyCallOnLeavesTheOldFileOrTheNewOne) {
       testing::FaultReport report;
       testing::FaultyFileCalls calls(
           {call, testing::FaultKind::error, errorNumber, &report, /*persistent=*/true});
-      const FileError error = saveSaveStateFile(model, record, {}, calls);
+      const StateError error = saveSaveStateFile(model, record, {}, calls);
       if (!report.fired) {
         break;
       }
@@ -206,7 +206,7 @@ TEST_P(CrashLoop, APowerCutAfterAFailedSaveLeavesTheFileAsTheSaveLeftIt) {
     testing::CrashingFileCalls disk(kEnoughCalls);
     testing::FaultReport report;
     testing::FaultyFileCalls calls({call, testing::FaultKind::error, EIO, &report}, disk);
-    const FileError error = saveSaveStateFile(model, record, {}, calls);
+    const StateError error = saveSaveStateFile(model, record, {}, calls);
     if (!report.fired) {
       break;
     }
@@ -229,7 +229,7 @@ TEST_P(CrashLoop, AnAllocationThatFailsAnywhereInTheSaveIsOutOfMemory) {
     KnownFile record = loadAndEdit(model);
     const SaveStateModel edited = model;
     allocationsBeforeFailure = allocation;
-    const FileError error = saveSaveStateFile(model, record, {}, hostFileCalls());
+    const StateError error = saveSaveStateFile(model, record, {}, hostFileCalls());
     const bool struck = allocationsBeforeFailure == -1;
     allocationsBeforeFailure = -1;
     if (!struck) {

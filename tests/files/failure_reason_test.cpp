@@ -16,22 +16,25 @@ TEST(FailureReason, NamesWhatThePathIsOrWhatTheHostSaid) {
   const std::string directory = folder.path("a folder");
   std::filesystem::create_directory(testing::streamPath(directory));
   LoadedBytes loaded;
-  EXPECT_EQ(readWholeFile(directory, loaded), FileError::accessError);
+  const FileResult folderRead = readWholeFile(directory, loaded);
+  EXPECT_EQ(folderRead, FileError::accessError);
 #ifdef _WIN32
-  EXPECT_FALSE(lastFailureReason().empty());  // Windows refuses a folder opened as a file
+  EXPECT_FALSE(folderRead.reason().empty());  // Windows refuses a folder opened as a file
 #else
-  EXPECT_EQ(lastFailureReason(), "is a directory");
+  EXPECT_EQ(folderRead.reason(), "is a directory");
 #endif
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)  // no FIFOs there
   const std::string fifo = folder.path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(readWholeFile(fifo, loaded), FileError::accessError);
-  EXPECT_EQ(lastFailureReason(), "is a FIFO");
+  const FileResult fifoRead = readWholeFile(fifo, loaded);
+  EXPECT_EQ(fifoRead, FileError::accessError);
+  EXPECT_EQ(fifoRead.reason(), "is a FIFO");
 #endif
   const std::string file = folder.path("file");
   testing::writeBytes(file, std::vector<std::uint8_t>(16, 1));
-  EXPECT_EQ(readWholeFile(file, loaded), FileError::none);
-  EXPECT_EQ(lastFailureReason(), "") << "a load that went through has no reason";
+  const FileResult fileRead = readWholeFile(file, loaded);
+  EXPECT_EQ(fileRead, FileError::none);
+  EXPECT_EQ(fileRead.reason(), "") << "a load that went through has no reason";
 }
 
 }  // namespace

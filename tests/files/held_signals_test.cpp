@@ -44,7 +44,7 @@ TEST(HeldSignals, ASignalDuringTheWritesWaitsUntilTheSaveIsOver) {
     const PlanMaker plan = [](std::span<const std::uint8_t>, bool, WritePlan& written) {
       written.ranges = {{0, std::vector<std::uint8_t>(8, 2)},
                         {32, std::vector<std::uint8_t>(8, 3)}};
-      return FileError::none;
+      return true;
     };
     EXPECT_EQ(applyWritePlan(path, plan, {}, calls).error, FileError::none);
     std::signal(signal, before);

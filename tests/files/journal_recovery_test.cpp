@@ -56,12 +56,10 @@ Bytes oldBytes() { return testing::randomBytes(8192, 71); }
 
 // A kind whose files hold the old file's bytes where the killed save wrote its first range:
 // half-written, the file is no longer of that kind.
-FileError refusalOfHalfWritten(std::span<const std::uint8_t> head, std::uint64_t /*length*/) {
+bool refusesHalfWritten(std::span<const std::uint8_t> head, std::uint64_t /*length*/) {
   const Bytes old = oldBytes();
-  return head.size() >= 0x24 &&
-                 std::equal(head.begin() + 0x1C, head.begin() + 0x24, old.begin() + 0x1C)
-             ? FileError::none
-             : FileError::pngPicture;
+  return head.size() < 0x24 ||
+         !std::equal(head.begin() + 0x1C, head.begin() + 0x24, old.begin() + 0x1C);
 }
 
 // A file, the save that was killed in it (its first range written, its second not yet), and
@@ -117,8 +115,8 @@ struct RecoveryCase {
   JournalOutcome outcome;
   bool anotherUsersJournals = false;
   // The refusal of the load's bound (over the file's first 0x100 bytes); none: read whole.
-  decltype(ReadBound::refusal) refusal = nullptr;
-  ReadBound bound() const { return {refusal ? 0x100u : 0u, refusal}; }
+  decltype(ReadBound::refuses) refuses = nullptr;
+  ReadBound bound() const { return {refuses ? 0x100u : 0u, refuses}; }
 };
 
 std::ostream& operator<<(std::ostream& out, const RecoveryCase& c) { return out << c.what; }
@@ -162,7 +160,7 @@ const RecoveryCase kRecoveryCases[] = {
     {"the journal of a killed save", [](Scene& s) { s.placeJournal(); },
      JournalOutcome::rolledBack},
     {"a killed save that left a file its kind's bound refuses", [](Scene& s) { s.placeJournal(); },
-     JournalOutcome::rolledBack, false, refusalOfHalfWritten},
+     JournalOutcome::rolledBack, false, refusesHalfWritten},
     {"a killed save whose new bytes were all written",
      [](Scene& s) {
        s.changeByte(0x100, s.record.ranges[1].newBytes[0]);

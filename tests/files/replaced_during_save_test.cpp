@@ -45,7 +45,7 @@ TEST(ReplacedDuringSave, IsReportedAndTheNewFileLeftAlone) {
   RenameAtFirstWrite calls(path, replacement);
   const PlanMaker plan = [](std::span<const std::uint8_t>, bool, WritePlan& written) {
     written.ranges = {{0, Bytes(8, 2)}};
-    return FileError::none;
+    return true;
   };
   EXPECT_EQ(applyWritePlan(path, plan, {}, calls).error, FileError::replacedDuringSave);
   EXPECT_EQ(testing::readBytes(path), theirs);

@@ -52,7 +52,7 @@ std::ostream& operator<<(std::ostream& out, const Fault& fault) {
 
 // One save under a fault: what it said and did, and the file after it.
 struct SaveOutcome {
-  FileError error = FileError::none;
+  StateError error;
   FaultReport report;
   std::optional<Bytes> file;  // none: there is no file
 };
@@ -134,6 +134,8 @@ TEST_P(SaveFaults, WhicheverCallFailsTheFileIsAsItWasOrFullySaved) {
   };
   // clang-format on
   const std::size_t descriptors = openDescriptors();
+  // The last call of a whole save is the file's close, once its new bytes are on disk.
+  const int wholeSaveCalls = saveWith(kEnoughCalls, faults[0]).report.calls;
   for (const Fault& fault : faults) {
     int struck = 0;
     int call = 1;
@@ -146,10 +148,13 @@ TEST_P(SaveFaults, WhicheverCallFailsTheFileIsAsItWasOrFullySaved) {
       // The second call of a save to a missing file creates it; no room for it is no room for
       // one more file in its folder.
       const bool creating = !GetParam().size && call == 2;
-      const FileError reported =
-          creating && fault.kind == FaultKind::error && fault.errorNumber == ENOSPC
-              ? FileError::tooManyFiles
-              : fault.reported;
+      const bool closing = call == wholeSaveCalls && fault.kind == FaultKind::error;
+      FileError reported = fault.reported;
+      if (creating && fault.kind == FaultKind::error && fault.errorNumber == ENOSPC) {
+        reported = FileError::tooManyFiles;
+      } else if (closing && reported != FileError::none) {
+        reported = FileError::savedButCloseFailed;
+      }
       EXPECT_EQ(outcome.error, outcome.report.fired ? reported : FileError::none) << context.str();
       const bool asItWas = outcome.file == original_;
       const bool saved = outcome.file == saved_;
@@ -199,7 +204,7 @@ TEST(LoadFaults, AnyFailingCallLeavesTheModelAsItWas) {
   for (int call = 1; call < kEnoughCalls && calls == 0; ++call) {
     SaveStateModel model = before;
     FaultyFileCalls faults({call, FaultKind::error, EIO});
-    const FileError error = readSaveStateFile(model, path, faults);
+    const StateError error = readSaveStateFile(model, path, faults);
     if (error == FileError::none) {
       calls = call - 1;
     } else {

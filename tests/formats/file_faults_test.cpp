@@ -108,9 +108,9 @@ bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0;
 
 // Runs `body` as a user other than root, whom no permission bit stops: in this process when it
 // is not root already, else in a child process that has become "nobody".
-FileError asUserNotRoot(const std::function<FileError()>& body) {
+FileError asUserNotRoot(const std::function<StateError()>& body) {
   if (::geteuid() != 0) {
-    return body();
+    return body().file.error;
   }
   constexpr uid_t kNobody = 65534;
   constexpr int kCannotDrop = 200;
@@ -119,7 +119,7 @@ FileError asUserNotRoot(const std::function<FileError()>& body) {
     if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
       ::_exit(kCannotDrop);
     }
-    ::_exit(static_cast<int>(body()));
+    ::_exit(static_cast<int>(body().file.error));
   }
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -39,7 +39,7 @@ struct HeadCase {
   const char* name;
   Bytes head;
   std::uint64_t length;  // of the whole file, of which `head` is the start
-  FileError expected;
+  StateError expected;
 };
 
 void PrintTo(const HeadCase& c, std::ostream* out) { *out << c.name; }
@@ -66,12 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                  FileError::none},
         // ... and name only a file too long to be raw.
         HeadCase{"LongFileBeginningWithMz", startingWith("MZ"), 2 * kLargestRawFile,
-                 FileError::windowsProgram},
+                 StateRefusal::windowsProgram},
         HeadCase{"LongFileBeginningWithCompressMagic", startingWith("\x1F\x9D"), kFourGiB,
-                 FileError::compressArchive},
-        HeadCase{"MzWithItsPeHeader", windowsProgram(), 1024, FileError::windowsProgram},
+                 StateRefusal::compressArchive},
+        HeadCase{"MzWithItsPeHeader", windowsProgram(), 1024, StateRefusal::windowsProgram},
         HeadCase{"BzhWithoutABlockSize", startingWith("BZhx"), kWorkRamSize, FileError::none},
-        HeadCase{"BzhWithABlockSize", startingWith("BZh9"), kWorkRamSize, FileError::bzip2Archive},
+        HeadCase{"BzhWithABlockSize", startingWith("BZh9"), kWorkRamSize,
+                 StateRefusal::bzip2Archive},
         HeadCase{"RawOfTheLargestLength", startingWith(""), kLargestRawFile, FileError::none},
         HeadCase{"RawOneByteLonger", startingWith(""), kLargestRawFile + 1, FileError::tooLarge},
         HeadCase{"RawOfFourGiB", startingWith(""), kFourGiB, FileError::tooLarge},
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeadCase{"ContainerOneByteLonger", startingWith("FCSX"), kLargestContainerFile + 1,
                  FileError::tooLarge},
         HeadCase{"ContainerOfFourGiB", startingWith("NST\x1a"), kFourGiB, FileError::tooLarge},
-        HeadCase{"RomOfFourGiB", startingWith("NES\x1a"), kFourGiB, FileError::nesRom}),
+        HeadCase{"RomOfFourGiB", startingWith("NES\x1a"), kFourGiB, StateRefusal::nesRom}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Recognition, EveryContainerOutbidsRawWorkRam) {
@@ -130,7 +131,7 @@ TEST(Recognition, ATooLongFileIsRefusedHavingReadOnlyItsHead) {
 
     std::filesystem::resize_file(path, kind.largest);
     CountingFileCalls whole;
-    const FileError error = loadSaveStateFile(model, record, path, whole).error;
+    const StateError error = loadSaveStateFile(model, record, path, whole).error;
     EXPECT_NE(error, FileError::tooLarge) << kind.largest;
     EXPECT_EQ(whole.bytesRead, kind.largest);
   }

@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "files/file_access.h"
+#include "formats/state_error.h"
 #include "support/test_files.h"
 
 namespace tarn {
 
 inline void PrintTo(FileError error, std::ostream* out) {
   *out << (error == FileError::none ? "no error" : errorText(error));
+}
+inline void PrintTo(const FileResult& result, std::ostream* out) { PrintTo(result.error, out); }
+inline void PrintTo(const StateError& error, std::ostream* out) {
+  *out << (error.failed() ? errorText(error) : "no error");
 }
 
 }  // namespace tarn
