@@ -35,6 +35,7 @@ extern const ContainerCodec kFceuxCodec;
 extern const ContainerCodec kFceuBlobCodec;
 extern const ContainerCodec kMednafenCodec;
 extern const ContainerCodec kNestopiaCodec;
+extern const ContainerCodec kQuickNesCodec;
 extern const ContainerCodec kRzipCodec;
 extern const ContainerCodec kRastateCodec;
 extern const ContainerCodec kMesenCodec;

@@ -48,14 +48,15 @@ namespace {
 
 // The codecs that bid for a whole file, each on its first bytes. Mednafen's also takes every
 // gzip file and calls the ones that hold no Mednafen state foreign.
-constexpr std::array<const ContainerCodec*, 7> kOuterCodecs = {
-    &kFceuxCodec, &kFceuBlobCodec, &kMednafenCodec, &kNestopiaCodec,
-    &kRzipCodec,  &kRastateCodec,  &kMesenCodec};
-// What RetroArch's RZIP may hold: RASTATE blocks or a core's blob (FCEUmm, Nestopia), and, when
-// none of them bids, its battery file of exactly 8 KiB (openLayers).
-constexpr std::array<const ContainerCodec*, 3> kRzipContent = {&kRastateCodec, &kFceuBlobCodec,
-                                                               &kNestopiaCodec};
-constexpr std::array<const ContainerCodec*, 2> kCoreBlobs = {&kFceuBlobCodec, &kNestopiaCodec};
+constexpr std::array<const ContainerCodec*, 8> kOuterCodecs = {
+    &kFceuxCodec,    &kFceuBlobCodec, &kMednafenCodec, &kNestopiaCodec,
+    &kQuickNesCodec, &kRzipCodec,     &kRastateCodec,  &kMesenCodec};
+// What RetroArch's RZIP may hold: RASTATE blocks or a core's blob (FCEUmm, Nestopia, QuickNES),
+// and, when none of them bids, its battery file of exactly 8 KiB (openLayers).
+constexpr std::array<const ContainerCodec*, 4> kRzipContent = {&kRastateCodec, &kFceuBlobCodec,
+                                                               &kNestopiaCodec, &kQuickNesCodec};
+constexpr std::array<const ContainerCodec*, 3> kCoreBlobs = {&kFceuBlobCodec, &kNestopiaCodec,
+                                                             &kQuickNesCodec};
 
 const ContainerCodec& codecOf(LayerKind kind) {
   for (const ContainerCodec* codec : kOuterCodecs) {
@@ -67,7 +68,14 @@ const ContainerCodec& codecOf(LayerKind kind) {
 }
 
 FileKind retroArchKind(const ContainerCodec& core) {
-  return core.kind == LayerKind::nestopia ? FileKind::retroArchNestopia : FileKind::retroArchFceumm;
+  switch (core.kind) {
+    case LayerKind::nestopia:
+      return FileKind::retroArchNestopia;
+    case LayerKind::quickNes:
+      return FileKind::retroArchQuickNes;
+    default:
+      return FileKind::retroArchFceumm;
+  }
 }
 
 // The codec that bids highest for `bytes`, or none when no codec bids.

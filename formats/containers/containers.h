@@ -40,6 +40,7 @@ enum class LayerKind : std::uint8_t {
   fceuBlob,  // "FCS" + byte: the FCE Ultra / FCEUmm core layout, stored
   mednafen,  // "MDFNSVST", optionally inside gzip
   nestopia,  // "NST\x1a" chunk tree; the WRM chunk stored or zlib
+  quickNes,  // "NESS": the QuickNES core's tagged blocks, stored
   rzip,      // "#RZIPv\x01#": RetroArch's chunked zlib
   rastate,   // "RASTATE\x01": RetroArch's blocks around the core's blob
   mesen,     // "MSS": Mesen 2's header and key/value store, zlib or stored

@@ -14,12 +14,16 @@ std::string_view fileKindName(FileKind kind) {
       return "Mednafen state";
     case FileKind::nestopia:
       return "Nestopia state";
+    case FileKind::quickNes:
+      return "QuickNES state";
     case FileKind::retroArch:
       return "RetroArch state";
     case FileKind::retroArchFceumm:
       return "RetroArch state (FCEUmm core)";
     case FileKind::retroArchNestopia:
       return "RetroArch state (Nestopia core)";
+    case FileKind::retroArchQuickNes:
+      return "RetroArch state (QuickNES core)";
     case FileKind::retroArchBattery:
       return "RetroArch compressed battery file";
     case FileKind::mesen:

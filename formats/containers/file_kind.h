@@ -14,9 +14,11 @@ enum class FileKind : std::uint8_t {
   fceUltra,
   mednafen,
   nestopia,
+  quickNes,
   retroArch,  // a RetroArch state whose core is not known (yet)
   retroArchFceumm,
   retroArchNestopia,
+  retroArchQuickNes,
   retroArchBattery,  // RetroArch's save file compression around the battery work RAM alone
   mesen,
   gzipArchive,

@@ -1,7 +1,8 @@
 // The emulator save-state containers: every kind decodes to the test cartridge's work RAM, takes
 // an edit and comes back with nothing else moved and its framing right; broken and foreign files
-// are refused. The FCEUX, Mednafen and Nestopia files were written by the real emulators (see
-// tests/emulators); the RetroArch and Mesen files are built here from their documented layouts.
+// are refused. The FCEUX, Mednafen and Nestopia files, and one RetroArch state of the QuickNES
+// core, were written by the real emulators (see tests/emulators); the other RetroArch files and
+// the Mesen ones are built here from their documented or measured layouts.
 #include "formats/containers/containers.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,55 @@ Bytes nestopiaThirtyTwoKiB() {
   return nestopiaWithWrmPayload(payload);
 }
 
+// One block of a QuickNES file: tag, u32 size (0xFFFFFFFF opens a group), data, no padding.
+void appendTagged(Bytes& out, std::string_view tag, std::span<const std::uint8_t> data,
+                  std::uint32_t size) {
+  append(out, text(tag));
+  appendU32(out, size);
+  append(out, data);
+}
+
+// QuickNES's blob as its core wrote it for the test cartridge under RetroArch 1.14: the blocks
+// and their sizes as measured, each filled with a byte of its own; `before` goes in just ahead
+// of SRAM, `after` after the closing "gend".
+Bytes quickNes(const Bytes& sram, const Bytes& before = {}, const Bytes& after = {}) {
+  Bytes out;
+  appendTagged(out, "NESS", {}, 0xFFFFFFFF);
+  std::uint8_t fill = 0x40;
+  for (const auto& [tag, size] :
+       std::initializer_list<std::pair<std::string_view, std::size_t>>{{"TIME", 8},
+                                                                       {"CPUR", 8},
+                                                                       {"PPUR", 0x34},
+                                                                       {"APUR", 0x48},
+                                                                       {"CTRL", 0xC},
+                                                                       {"MAPR", 6},
+                                                                       {"LRAM", 0x800},
+                                                                       {"SPRT", 0x100},
+                                                                       {"NTAB", 0x800},
+                                                                       {"CHRR", 0x2000}}) {
+    appendTagged(out, tag, Bytes(size, fill++), static_cast<std::uint32_t>(size));
+  }
+  append(out, before);
+  appendTagged(out, "SRAM", sram, static_cast<std::uint32_t>(sram.size()));
+  appendTagged(out, "gend", {}, 0);
+  append(out, after);
+  return out;
+}
+
+// Where the header of the last SRAM block of quickNes(8 KiB) is: before "gend".
+std::size_t quickNesLastSram(const Bytes& blob) { return blob.size() - 16 - kWorkRamSize; }
+
+// Blocks that the core's reader passes over: a nested group holding an SRAM of its own, and an
+// SRAM block that a later one replaces.
+Bytes quickNesIgnoredSrams() {
+  Bytes out;
+  appendTagged(out, "xgrp", {}, 0xFFFFFFFF);
+  appendTagged(out, "SRAM", Bytes(kWorkRamSize, 0xEE), kWorkRamSize);
+  appendTagged(out, "gend", {}, 0);
+  appendTagged(out, "SRAM", Bytes(kWorkRamSize, 0xDD), kWorkRamSize);
+  return out;
+}
+
 void appendBlock(Bytes& out, std::string_view id, std::span<const std::uint8_t> data) {
   append(out, text(id));
   appendU32(out, static_cast<std::uint32_t>(data.size()));
@@ -529,6 +579,16 @@ const std::vector<Kind>& kinds() {
       {"RetroArchRzipNestopiaCompressedWrm", [] { return rzip(rastate(nestopiaCompressed())); },
        "RetroArch state (Nestopia core)",
        [](const Bytes& file) { return rzipRastateFault(file, nestopiaFileFault); }},
+      {"QuickNesBlob", [] { return quickNes(patternBytes()); }, "QuickNES state", noCheck},
+      {"QuickNesBlobWithBlocksItsCoreSkips",
+       [] { return quickNes(patternBytes(), quickNesIgnoredSrams(), text("pad")); },
+       "QuickNES state", noCheck},
+      {"RetroArchRzipQuickNes", [] { return rzip(rastate(quickNes(patternBytes()))); },
+       "RetroArch state (QuickNES core)",
+       [](const Bytes& file) { return rzipRastateFault(file, noCheck); }},
+      {"RetroArchRastateQuickNes", [] { return rastate(quickNes(patternBytes())); },
+       "RetroArch state (QuickNES core)",
+       [](const Bytes& file) { return rastateFault(file, noCheck); }},
       // RetroArch's save file compression around the battery file, in its one 128 KiB chunk.
       {"RetroArchCompressedBatteryFile", [] { return rzip(patternBytes(), 131072); },
        "RetroArch compressed battery file",
@@ -663,6 +723,20 @@ TEST(NestopiaState, CompressedWorkRamStaysCompressedWhenItsSizeChanges) {
   const Bytes inflatedRam =
       inflated(std::span(rewritten).subspan(wrm + 9, readU32(rewritten, wrm + 4) - 1), 15);
   EXPECT_TRUE(inflatedRam == noise);
+}
+
+TEST(QuickNesState, RetroArchsOwnStateOpensToTheGamesWorkRamAndComesBackAsItWas) {
+  // RetroArch 1.14's SAVE_STATE with the QuickNES core, the test cartridge with the demo party
+  // running (tests/emulators): RZIP, RASTATE, the core's NESS blob.
+  const Bytes file = fixture("retroarch_quicknes.state");
+  OpenedContainer opened;
+  ASSERT_EQ(openContainer(file, opened), ContainerError::none);
+  EXPECT_EQ(fileKindName(opened.kind), "RetroArch state (QuickNES core)");
+  // The cartridge puts the demo's party, the file's first 0x2F0 bytes, at $6000.
+  const Bytes demo = testing::readBytes(std::string(TARN_SOURCE_DIR) + "/samples/demo.st1");
+  ASSERT_EQ(demo.size(), kWorkRamSize);
+  EXPECT_TRUE(std::equal(demo.begin(), demo.begin() + 0x2F0, opened.workRam.begin()));
+  EXPECT_TRUE(rewriteContainer(opened, opened.workRam) == file);
 }
 
 // --- Refused files ----------------------------------------------------------------------------
@@ -846,6 +920,63 @@ const std::vector<Refusal>& refusals() {
        },
        ContainerError::noWorkRam},
       {"RastateMemPastFile", [] { return cut(rastate(fceummBlob(fceuxBody())), 3000); },
+       ContainerError::damaged},
+      {"QuickNesCut", [] { return cut(quickNes(patternBytes()), 0x3000); },
+       ContainerError::damaged},
+      {"QuickNesWithoutItsClosingBlock",
+       [] {
+         const Bytes blob = quickNes(patternBytes());
+         return cut(blob, blob.size() - 8);
+       },
+       ContainerError::damaged},
+      {"QuickNesBlockPastFile",
+       [] {
+         Bytes blob = quickNes(patternBytes());
+         writeU32(blob, find(blob, "LRAM") + 4, 0x7FFFFFF0);
+         return blob;
+       },
+       ContainerError::damaged},
+      {"QuickNesGroupLeftOpen",
+       [] {
+         Bytes group;
+         appendTagged(group, "xgrp", {}, 0xFFFFFFFF);
+         return quickNes(patternBytes(), group);
+       },
+       ContainerError::damaged},
+      {"QuickNesClosingBlockWithASize",
+       [] {
+         Bytes blob = quickNes(patternBytes());
+         writeU32(blob, blob.size() - 4, 1);
+         return blob;
+       },
+       ContainerError::damaged},
+      {"QuickNesWithoutSram",
+       [] {
+         const Bytes blob = quickNes(patternBytes());
+         return withBytes(blob, quickNesLastSram(blob), "SRAX");
+       },
+       ContainerError::noWorkRam},
+      {"QuickNesSramOnlyInANestedGroup",
+       [] {
+         Bytes group;
+         appendTagged(group, "xgrp", {}, 0xFFFFFFFF);
+         appendTagged(group, "SRAM", patternBytes(), kWorkRamSize);
+         appendTagged(group, "gend", {}, 0);
+         const Bytes blob = quickNes(patternBytes(), group);
+         return withBytes(blob, quickNesLastSram(blob), "SRAX");
+       },
+       ContainerError::noWorkRam},
+      // The core loads the last SRAM block: a short one there is not the work RAM.
+      {"QuickNesLastSramOfFourKiB",
+       [] {
+         Bytes before;
+         appendTagged(before, "SRAM", patternBytes(), kWorkRamSize);
+         appendTagged(before, "LRAM", {}, 0);
+         return quickNes(Bytes(4096, 0), before);
+       },
+       ContainerError::noWorkRam},
+      {"RetroArchQuickNesRawEdited",
+       [] { return withBytes(rastate(quickNes(patternBytes())), 0x1C, kRawEdit); },
        ContainerError::damaged},
       {"MesenCompressedPastFile",
        [] { return cut(mesen(mesenRecords(patternBytes()), true), 200); }, ContainerError::damaged},
