@@ -64,7 +64,8 @@ deb=$(ls "$work"/package/tarn_"$version"-*_*.deb)
 # Debian's own checks of a package: not one error or warning.
 lintian --fail-on error,warning "$deb" >&2 || fail "lintian finds faults in $(basename "$deb")"
 info=$(dpkg -I "$deb")
-for field in "Package: tarn" "Version: $version" "Depends: .*libsdl2-2.0-0" "Depends: .*zlib1g"; do
+for field in "Package: tarn" "Version: $version" "Depends: .*libsdl2-2.0-0" "Depends: .*zlib1g" \
+  "Suggests: retroarch, libretro-nestopia, fceux, lua-socket"; do
   grep -q "$field" <<<"$info" || fail "dpkg -I shows no $field"
 done
 listing=$(dpkg-deb -c "$deb")
