@@ -17,6 +17,9 @@ constexpr ItemId kLastItemId = 191;
 // Every slot label has this width, so labels printed over each other need no erasing.
 constexpr std::size_t kShortNameLength = 16;
 
+// The longest full text, an equipment name with its attack and defence columns.
+constexpr std::size_t kLongestFullNameLength = 27;
+
 struct ItemEntry {
   std::string fullName;   // 16 to 27 characters; equipment ends in its A and D columns
   std::string shortName;  // the first kShortNameLength characters of fullName

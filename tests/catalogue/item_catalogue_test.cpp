@@ -57,6 +57,7 @@ TEST_F(ItemCatalogueTest, EveryTextHasItsRangeLayout) {
     ASSERT_NE(layout, std::end(kLayouts));
     const std::string& text = fullName(catalogue, id);
     EXPECT_EQ(text.size(), layout->length) << '"' << text << '"';
+    EXPECT_LE(text.size(), kLongestFullNameLength);
     EXPECT_TRUE(std::regex_match(text, std::regex(layout->pattern))) << '"' << text << '"';
     EXPECT_EQ(shortName(catalogue, id), text.substr(0, kShortNameLength));
   }

@@ -63,7 +63,7 @@ TEST(ItemPicker, MarkerMovesWithinTheListWhichScrollsAtItsEnds) {
       {{1, 1}, "{Up}", {1, 1}},         {{1, 1}, "{Down*190}", {187, 5}},
       {{187, 5}, "{Down}", {187, 5}},   {{187, 5}, "{Up*4}", {187, 1}},
       {{187, 5}, "{Up*5}", {186, 1}},   {{98, 3}, "{Up*200}", {1, 1}},
-      {{98, 3}, "{Up}{Down}", {98, 3}}, {{50, 3}, "{Left}{Right}x{Tab}{PgUp}", {50, 3}},
+      {{98, 3}, "{Up}{Down}", {98, 3}}, {{50, 3}, "{Left}{Right}5{Tab}{Ins}", {50, 3}},
   };
   for (const auto& c : cases) {
     const Session session = startingAt(c.from);
@@ -77,6 +77,43 @@ TEST(ItemPicker, MarkerMovesWithinTheListWhichScrollsAtItsEnds) {
     expected.model.inventory[kSlot] = static_cast<ItemId>(c.to.firstShownId + c.to.pickerLine - 1);
     EXPECT_TRUE(picked.session.model == expected.model) << c.keys;
   }
+}
+
+TEST(ItemPicker, PagesEndsAndLettersJumpKeepingTheMarkersLineWhereTheListCanScroll) {
+  const struct {
+    PickerPosition from;
+    std::string keys;
+    PickerPosition to;
+  } cases[] = {
+      {{1, 1}, "{PgDn}", {6, 1}},     {{98, 3}, "{PgDn}", {103, 3}},
+      {{98, 3}, "{PgUp}", {93, 3}},   {{1, 3}, "{PgUp}", {1, 1}},
+      {{187, 2}, "{PgDn}", {187, 5}}, {{1, 1}, "{PgDn*40}{PgUp}", {182, 5}},
+      {{98, 3}, "{Home}", {1, 1}},    {{98, 3}, "{End}", {187, 5}},
+      {{1, 1}, "r", {63, 1}},         {{1, 1}, "RrR", {121, 1}},  // Ring, Ribbon at 121
+      {{187, 5}, "r", {1, 1}},        {{187, 3}, "u", {187, 5}},  // round past 191; to the end
+      {{72, 3}, "j", {72, 3}},        {{72, 3}, "z", {72, 3}},    // only 74 starts with J; no Z
+  };
+  for (const auto& c : cases) {
+    const Session session = startingAt(c.from);
+    const ScreenRun moved = runOnScreen(session, c.keys, pickIntoInventory);
+    EXPECT_EQ(moved.session.picker.firstShownId, c.to.firstShownId) << c.keys;
+    EXPECT_EQ(moved.session.picker.pickerLine, c.to.pickerLine) << c.keys;
+    expectList(moved.frame, session.catalogue, c.to, c.keys);  // no marker left on another line
+  }
+}
+
+TEST(ItemPicker, JumpsReachTheirItemsInTheSavedFile) {
+  SaveStateFile file;
+  // Slot 1 to Ribbon by its letter, slot 2 to the first page's end from the top, slot 3 to a
+  // page above the last item.
+  runEditorWithKeys(file.openInventory() + "{Enter}rrr{Enter}{Down}{Enter}{Home}{PgDn}{Enter}" +
+                    "{Down}{Enter}{End}{PgUp}{Enter}" + kSaveAndQuit);
+  std::vector<std::uint8_t> expected = file.original;
+  const std::size_t slots = layout::kInventoryOffset;
+  expected[slots] = 121;
+  expected[slots + 1] = 6;
+  expected[slots + 2] = 186;
+  expectBytes(readBytes(file.path), withStatsMirrored(expected), "after the save");
 }
 
 TEST(ItemPicker, BothExitsEraseTheWindowAndEscWritesNothing) {
