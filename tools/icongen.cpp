@@ -1,9 +1,8 @@
-// Build-time tool: draws the program's icon from its own glyphs and palette: the marker glyph
-// (the sun, code 15, that points at the value being edited) in yellow inside the grey rings of
-// the menu frame, on black. Writes it as a PNG of one size, or as a Windows icon file holding
-// PNG images of the sizes Windows shows (Windows Vista and later read PNG inside an icon).
+// Build-time tool: writes the program's icon (drawIcon, the one the windows show) as a PNG of one
+// size, as a Windows icon file holding PNG images of the sizes Windows shows (Windows Vista and
+// later read PNG inside an icon), or as a scalable SVG of its pixels.
 //
-// usage: icongen SIZE OUT.png | icongen --ico OUT.ico
+// usage: icongen SIZE OUT.png | icongen --ico OUT.ico | icongen --svg OUT.svg
 
 #include <algorithm>
 #include <array>
@@ -14,49 +13,19 @@
 #include <vector>
 
 #include "platform/headless/png_writer.h"
-#include "screen/glyphs.h"
-#include "screen/palette.h"
+#include "platform/window/window_icon.h"
 
 namespace {
 
-constexpr int kMarkerCode = 15;
-constexpr int kYellow = 14;           // text colour 14
-constexpr int kFirstRingColour = 29;  // the menu frame's rings, grey 29 outward to grey 20
-constexpr int kRingsMost = 10;
-constexpr int kSmallestSize = 16;
 constexpr int kLargestIconFileSize = 256;
-constexpr int kGlyphCells = 8;
 constexpr std::array kIconFileSizes{16, 24, 32, 48, 64, 128, 256};
+// The scalable icon is the pixels of this size, each a square of the picture.
+constexpr int kScalableGrid = 64;
 
-tarn::RgbImage drawIcon(int size) {
-  const int rings = std::min(kRingsMost, size / 10 + 1);
-  const auto& palette = tarn::vgaPalette();
-  tarn::RgbImage icon{
-      size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, palette[0])};
-  auto put = [&](int x, int y, int colour) {
-    icon.pixels[static_cast<std::size_t>(y) * size + x] = palette[colour];
-  };
-  for (int ring = 0; ring < rings; ++ring) {
-    const int colour = kFirstRingColour - ring;
-    for (int along = ring; along < size - ring; ++along) {
-      put(along, ring, colour);
-      put(along, size - 1 - ring, colour);
-      put(ring, along, colour);
-      put(size - 1 - ring, along, colour);
-    }
-  }
-  // The glyph as large as whole pixels allow inside the rings, centred.
-  const int scale = (size - 2 * rings - 2) / kGlyphCells;
-  const int origin = (size - scale * kGlyphCells) / 2;
-  const auto& glyph = tarn::kGraphicsGlyphs[kMarkerCode];
-  for (int y = 0; y < kGlyphCells * scale; ++y) {
-    for (int x = 0; x < kGlyphCells * scale; ++x) {
-      if ((glyph[y / scale] >> (7 - x / scale) & 1) != 0) {
-        put(origin + x, origin + y, kYellow);
-      }
-    }
-  }
-  return icon;
+bool writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
 }
 
 void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
@@ -69,7 +38,7 @@ void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
 bool writeIconFile(const std::string& path) {
   std::vector<std::vector<std::uint8_t>> images;
   for (const int size : kIconFileSizes) {
-    images.push_back(tarn::encodePng(drawIcon(size), tarn::PngChannels::rgbaOpaque));
+    images.push_back(tarn::encodePng(tarn::drawIcon(size), tarn::PngChannels::rgbaOpaque));
     if (images.back().empty()) {
       return false;
     }
@@ -97,28 +66,78 @@ bool writeIconFile(const std::string& path) {
   for (const auto& image : images) {
     file.insert(file.end(), image.begin(), image.end());
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return static_cast<bool>(out.flush());
+  return writeFile(path, std::string(file.begin(), file.end()));
+}
+
+// The icon's pixels as rectangles of one colour: each row's runs, a run joined with the one of
+// the same place and colour in the row above, so that the rings are a few long rectangles.
+bool writeSvg(const std::string& path) {
+  const tarn::RgbImage icon = tarn::drawIcon(kScalableGrid);
+  struct Run {
+    int x, width, top, height;
+    std::uint32_t colour;
+  };
+  std::vector<Run> done;
+  std::vector<Run> open;
+  for (int y = 0; y <= icon.height; ++y) {
+    std::vector<Run> row;
+    for (int x = 0; y < icon.height && x < icon.width;) {
+      const std::uint32_t colour = icon.pixels[static_cast<std::size_t>(y) * icon.width + x];
+      int end = x + 1;
+      while (end < icon.width &&
+             icon.pixels[static_cast<std::size_t>(y) * icon.width + end] == colour) {
+        ++end;
+      }
+      row.push_back({x, end - x, y, 1, colour});
+      x = end;
+    }
+    for (const Run& above : open) {
+      auto same = std::find_if(row.begin(), row.end(), [&](const Run& run) {
+        return run.x == above.x && run.width == above.width && run.colour == above.colour;
+      });
+      if (same != row.end()) {
+        same->top = above.top;
+        same->height = above.height + 1;
+      } else {
+        done.push_back(above);
+      }
+    }
+    open = std::move(row);
+  }
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                    std::to_string(kScalableGrid) + "\" height=\"" + std::to_string(kScalableGrid) +
+                    "\" viewBox=\"0 0 " + std::to_string(kScalableGrid) + " " +
+                    std::to_string(kScalableGrid) + "\" shape-rendering=\"crispEdges\">\n";
+  for (const Run& run : done) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%06x", static_cast<unsigned>(run.colour));
+    svg += "<rect x=\"" + std::to_string(run.x) + "\" y=\"" + std::to_string(run.top) +
+           "\" width=\"" + std::to_string(run.width) + "\" height=\"" + std::to_string(run.height) +
+           "\" fill=\"" + colour + "\"/>\n";
+  }
+  svg += "</svg>\n";
+  return writeFile(path, svg);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--ico") {
-    if (!writeIconFile(argv[2])) {
+  if (argc == 3 && (std::string(argv[1]) == "--ico" || std::string(argv[1]) == "--svg")) {
+    if (!(std::string(argv[1]) == "--ico" ? writeIconFile(argv[2]) : writeSvg(argv[2]))) {
       std::fprintf(stderr, "icongen: cannot write %s\n", argv[2]);
       return 1;
     }
     return 0;
   }
   const int size = argc == 3 ? std::stoi(argv[1]) : 0;
-  if (size < kSmallestSize) {
-    std::fprintf(stderr, "usage: icongen SIZE OUT.png (SIZE at least %d) | icongen --ico OUT.ico\n",
-                 kSmallestSize);
+  if (size < tarn::kSmallestIconSize) {
+    std::fprintf(stderr,
+                 "usage: icongen SIZE OUT.png (SIZE at least %d) | icongen --ico OUT.ico | "
+                 "icongen --svg OUT.svg\n",
+                 tarn::kSmallestIconSize);
     return 2;
   }
-  if (const std::string error = tarn::writePng(argv[2], drawIcon(size)); !error.empty()) {
+  if (const std::string error = tarn::writePng(argv[2], tarn::drawIcon(size)); !error.empty()) {
     std::fprintf(stderr, "icongen: %s\n", error.c_str());
     return 1;
   }

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/sdl_beep.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/window/present_trace.h"
+#include "platform/window/window_icon.h"
 #include "screen/render.h"
 
 namespace tarn {
@@ -23,6 +26,9 @@ constexpr int kBeepWaitMs = 50;
 // renderRgb's 0x00RRGGBB pixels.
 constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_RGB888;
 constexpr int kPixelBytes = sizeof(std::uint32_t);
+
+// The size of the icon the window hands to the window manager, which scales it for its uses.
+constexpr int kWindowIconSize = 64;
 
 // Stretches picture rows `rows` over `area` of `target` (0x00RRGGBB, `pitch` pixels a row),
 // nearest neighbour: pixel (x, y) of the area shows picture pixel (x * width / area.width,
@@ -126,6 +132,8 @@ class SdlBackend : public Backend {
 
   bool hasKeyboard() const override { return true; }
 
+  std::optional<std::string> takeOpenedFile() override { return std::exchange(dropped_, {}); }
+
  private:
   void handle(const SDL_Event& event, std::deque<KeyPress>& buffer) {
     switch (event.type) {
@@ -140,6 +148,20 @@ class SdlBackend : public Backend {
           drawnWidth_ = 0;  // draw the whole window again
           showPicture(allRows(picture_));
         }
+        break;
+      case SDL_DROPBEGIN:
+        firstOfDrop_ = true;
+        break;
+      case SDL_DROPFILE:
+        // Of several files dropped at once the first is opened; a later drop replaces it.
+        if (firstOfDrop_ && event.drop.file != nullptr) {
+          dropped_ = event.drop.file;
+          firstOfDrop_ = false;
+        }
+        SDL_free(event.drop.file);
+        break;
+      case SDL_DROPCOMPLETE:
+        firstOfDrop_ = true;
         break;
       default:
         keys_.translate(event, buffer);
@@ -207,7 +229,20 @@ class SdlBackend : public Backend {
   int drawnHeight_ = 0;
   PresentTrace trace_;
   bool closed_ = false;
+  std::optional<std::string> dropped_;  // the file dropped on the window, until it is taken
+  bool firstOfDrop_ = true;
 };
+
+// Gives the window the program's icon, as the window manager and the task bar show it.
+void setWindowIcon(SDL_Window* window) {
+  RgbImage icon = drawIcon(kWindowIconSize);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.pixels.data(), icon.width, icon.height, 32, icon.width * kPixelBytes, kPictureFormat);
+  if (surface != nullptr) {
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+  }
+}
 
 }  // namespace
 
@@ -248,6 +283,7 @@ std::string openSdlWindow(const WindowOptions& options, std::unique_ptr<Backend>
   if (width >= kSmallestWindowWidth && height >= kSmallestWindowHeight) {
     SDL_SetWindowMinimumSize(sdlWindow, kSmallestWindowWidth, kSmallestWindowHeight);
   }
+  setWindowIcon(sdlWindow);
   SDL_StartTextInput();
   window = std::make_unique<SdlBackend>(sdlWindow);
   return {};

@@ -3,16 +3,21 @@
 // changed invalidates only the window strip that shows its changed rows.
 #include "platform/win32/win32_backend.h"
 
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "platform/win32/win32_arguments.h"
 #include "platform/win32/win32_keys.h"
 #include "platform/window/present_trace.h"
 #include "platform/window/window_picture.h"
@@ -114,6 +119,7 @@ class Win32Backend : public Backend {
       return "cannot create the window";
     }
     memory_ = CreateCompatibleDC(nullptr);
+    DragAcceptFiles(window_, TRUE);
     ShowWindow(window_, SW_SHOWNORMAL);
     return {};
   }
@@ -172,6 +178,8 @@ class Win32Backend : public Backend {
 
   bool hasKeyboard() const override { return true; }
 
+  std::optional<std::string> takeOpenedFile() override { return std::exchange(dropped_, {}); }
+
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -204,9 +212,24 @@ class Win32Backend : public Backend {
       case WM_PAINT:
         self->paint();
         return 0;
+      case WM_DROPFILES:
+        self->takeDrop(reinterpret_cast<HDROP>(wParam));
+        return 0;
       default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
+  }
+
+  // Of several files dropped at once the first is opened; a later drop replaces it.
+  void takeDrop(HDROP drop) {
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    if (length > 0) {
+      std::wstring path(length + 1, L'\0');
+      if (DragQueryFileW(drop, 0, path.data(), length + 1) == length) {
+        dropped_ = utf8FromWide(path.c_str());
+      }
+    }
+    DragFinish(drop);
   }
 
   bool holdsPictureSize() const {
@@ -293,6 +316,7 @@ class Win32Backend : public Backend {
   RgbImage picture_;  // the last frame presented, at its native size
   RgbImage next_;     // the frame before it, into which the next one is rendered and compared
   bool closed_ = false;
+  std::optional<std::string> dropped_;  // the file dropped on the window, until it is taken
 };
 
 }  // namespace

@@ -41,6 +41,19 @@ std::function<void()> pressed(SDL_Scancode scancode, SDL_Keycode sym) {
   };
 }
 
+// A file dropped on the window, as SDL reports a drop of one file.
+std::function<void()> drop(const std::string& path) {
+  return [=] {
+    SDL_Event event{};
+    event.drop.windowID = 1;
+    for (const Uint32 type : {SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPCOMPLETE}) {
+      event.type = type;
+      event.drop.file = type == SDL_DROPFILE ? SDL_strdup(path.c_str()) : nullptr;
+      SDL_PushEvent(&event);
+    }
+  };
+}
+
 TEST(SdlWindowRun, WhatTheLastKeyDrewIsShownBeforeTheProgramWaits) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -62,6 +75,21 @@ TEST(SdlWindowRun, WhatTheLastKeyDrewIsShownBeforeTheProgramWaits) {
     const RgbImage shown = shownAtTheEnd(*window, test.script, test.typing, windowSurface);
     window.reset();
     const ProgramRun headless = runEditorWithKeys(test.script + test.sameAsScript);
+    EXPECT_EQ(differingPixels(shown, asAWindowShows(headless.frame, 640, 480)), 0u) << test.what;
+  }
+}
+
+TEST(SdlWindowRun, AFileDroppedOnTheWindowIsLoadedAsAFileTheHostHandsOver) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SaveStateFile loaded;
+  SaveStateFile dropped;
+  for (const DroppedFileCase& test : droppedFileCases(loaded, dropped.path)) {
+    std::unique_ptr<Backend> window;
+    ASSERT_EQ(openSdlWindow(WindowOptions{.scale = 2}, window), "");
+    const RgbImage shown = shownAtTheEnd(*window, test.script, {drop(dropped.path)}, windowSurface);
+    window.reset();
+    const ProgramRun headless = handedOver(test, dropped.path);
     EXPECT_EQ(differingPixels(shown, asAWindowShows(headless.frame, 640, 480)), 0u) << test.what;
   }
 }

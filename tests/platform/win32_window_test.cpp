@@ -3,10 +3,16 @@
 // shows for the same keys; its size on the screen at every scale.
 
 #include <gtest/gtest.h>
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+// clang-format on
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/win32/win32_backend.h"
 #include "platform/window_run.h"
@@ -105,6 +111,25 @@ std::function<void()> pressed(WORD virtualKey) {
   };
 }
 
+// A file dropped on the window, as the shell hands a drop of one file over: a DROPFILES block
+// with the wide path and the empty one that ends the list.
+std::function<void()> drop(const std::string& path) {
+  return [=] {
+    std::wstring wide(path.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
+                            static_cast<int>(wide.size()))));
+    const std::size_t bytes = sizeof(DROPFILES) + (wide.size() + 2) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = TRUE;
+    std::memcpy(files + 1, wide.data(), wide.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    ASSERT_TRUE(PostMessageW(editorWindow(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0));
+  };
+}
+
 TEST(Win32WindowRun, ShowsWhatTheHeadlessDisplayShowsAlsoRightAfterTheLastKey) {
   SaveStateFile file;
   const std::string stats = file.openStats(1);
@@ -127,6 +152,22 @@ TEST(Win32WindowRun, ShowsWhatTheHeadlessDisplayShowsAlsoRightAfterTheLastKey) {
     const RgbImage shown = shownAtTheEnd(*window, test.script, test.typing, windowPicture);
     window.reset();
     const ProgramRun headless = runEditorWithKeys(test.script + test.sameAsScript);
+    ASSERT_EQ(shown.width, 640) << test.what;
+    EXPECT_EQ(differingPixels(shown, asTheWindowShows(headless.frame, shown.width, shown.height)),
+              0u)
+        << test.what;
+  }
+}
+
+TEST(Win32WindowRun, AFileDroppedOnTheWindowIsLoadedAsAFileTheHostHandsOver) {
+  SaveStateFile loaded;
+  SaveStateFile dropped;
+  for (const DroppedFileCase& test : droppedFileCases(loaded, dropped.path)) {
+    std::unique_ptr<Backend> window;
+    ASSERT_EQ(openWin32Window({.scale = 2}, window), "");
+    const RgbImage shown = shownAtTheEnd(*window, test.script, {drop(dropped.path)}, windowPicture);
+    window.reset();
+    const ProgramRun headless = handedOver(test, dropped.path);
     ASSERT_EQ(shown.width, 640) << test.what;
     EXPECT_EQ(differingPixels(shown, asTheWindowShows(headless.frame, shown.width, shown.height)),
               0u)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,8 @@
 #include "screen/screen.h"
 #include "shell/key_script.h"
 #include "shell/run.h"
+#include "support/program_run.h"
+#include "support/save_state_file.h"
 
 namespace tarn::testing {
 
@@ -51,6 +54,7 @@ class UserAtTheWindow : public Backend {
   void keepOpen() override { window_.keepOpen(); }
   void setTitle(std::string_view title) override { window_.setTitle(title); }
   bool hasKeyboard() const override { return true; }
+  std::optional<std::string> takeOpenedFile() override { return window_.takeOpenedFile(); }
 
   RgbImage shown;  // the window's picture when the program first waited with nothing left to do
 
@@ -96,6 +100,35 @@ inline RgbImage asAWindowShows(const Frame& frame, int width, int height) {
     }
   }
   return window;
+}
+
+// A file dropped on the window when the program first waits after `script`: it must look as the
+// same file handed over by the host does in a headless run, whose row `row` starts with `shows`.
+struct DroppedFileCase {
+  const char* what;
+  std::string script;
+  int row;
+  std::string shows;
+};
+
+inline std::vector<DroppedFileCase> droppedFileCases(const SaveStateFile& loaded,
+                                                     const std::string& dropped) {
+  return {
+      {"at the main menu: loaded as the command line's file", "{Enter}", 16,
+       "  " + dropped.substr(0, 20)},
+      {"with a file loaded: the close-file question first", loaded.load(), 14,
+       " You already have a file loaded!!"},
+  };
+}
+
+// The headless run of a case, the file handed over at the first wait after the script, with
+// a check that it `shows` what the case says.
+inline ProgramRun handedOver(const DroppedFileCase& test, const std::string& dropped) {
+  HostFiles host;
+  const ProgramRun run =
+      runEditorWithSteps({{nullptr, test.script}, {[&] { host.opened = dropped; }, ""}}, &host);
+  EXPECT_EQ(run.row(test.row).substr(0, test.shows.size()), test.shows) << test.what;
+  return run;
 }
 
 // The number of pixels in which two pictures of one size differ; all of them when the sizes do.

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# window_icon.sh TARN ICON.png: the window that tarn opens on an X display carries the program's
+# icon (_NET_WM_ICON), pixel for pixel the icon the build draws for the desktop at that size.
+set -euo pipefail
+tarn=$1
+icon=$2
+source "$(dirname "$0")/../emulators/wait_for.sh"
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+tarn_pid=""
+trap '[[ -z $tarn_pid ]] || { kill $tarn_pid; wait $tarn_pid; } 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+wait_for 30 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+SDL_AUDIODRIVER=dummy "$tarn" &
+tarn_pid=$!
+found_window() { xdotool search --pid "$tarn_pid" --name tarn >"$work/window" 2>/dev/null; }
+wait_for 30 found_window || { echo "no tarn window appeared"; exit 1; }
+xprop -id "$(head -n1 "$work/window")" -notype 32c _NET_WM_ICON >"$work/property"
+python3 - "$work/property" "$icon" <<'PYTHON'
+import struct, sys, zlib
+
+def png_argb(path):
+    """The pixels of an 8-bit RGB or RGBA PNG as opaque 0xAARRGGBB values."""
+    data = open(path, 'rb').read()
+    at, chunks, size = 8, b'', None
+    while at < len(data):
+        length, kind = struct.unpack('>I4s', data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b'IHDR':
+            width, height, depth, colour = struct.unpack('>IIBB', body[:10])
+            assert depth == 8 and colour in (2, 6), 'an 8-bit RGB or RGBA PNG'
+            size, channels = (width, height), 3 if colour == 2 else 4
+        elif kind == b'IDAT':
+            chunks += body
+        at += 12 + length
+    raw, stride = zlib.decompress(chunks), size[0] * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(size[1]):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up, corner = previous[x], previous[x - channels] if x >= channels else 0
+            if kind == 1: line[x] = (line[x] + left) & 255
+            elif kind == 2: line[x] = (line[x] + up) & 255
+            elif kind == 3: line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(line)
+        previous = line
+    return size, [0xFF000000 | r << 16 | g << 8 | b
+                  for line in rows for r, g, b in zip(line[0::channels], line[1::channels], line[2::channels])]
+
+text = open(sys.argv[1]).read()
+if '=' not in text:
+    sys.exit('the window has no icon: ' + text.strip())
+values = [int(v, 0) for v in text.split('=', 1)[1].replace(',', ' ').split()]
+(width, height), expected = png_argb(sys.argv[2])
+shown = values[2:2 + width * height]
+if values[:2] != [width, height] or shown != expected:
+    sys.exit(f'the window icon is {values[0]} x {values[1]}, not the {width} x {height} one drawn '
+             f'for the desktop ({sum(a != b for a, b in zip(shown, expected))} pixels differ)')
+print(f'the window carries the {width} x {height} icon')
+PYTHON
