@@ -7,13 +7,13 @@
 #include <iostream>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/host.h"
 #include "app/key_script_file.h"
+#include "app/standard_output.h"
 #include "app/version.h"
 #include "cli/batch.h"
 #include "platform/headless/headless_backend.h"
@@ -34,6 +34,17 @@ namespace {
 int usageError(const std::string& message) {
   std::cerr << "tarn: " << message << "\n";
   return tarn::kExitUsage;
+}
+
+// What a command wrote to standard output is its result: a write that failed there (a full disk, a
+// closed descriptor) fails the command with one line, where it would otherwise end in success
+// with its output cut. A closed pipe ends the program by its signal before this, as usual.
+int withOutputWritten(int status) {
+  if (const std::string reason = tarn::standardOutputFailure(); !reason.empty()) {
+    std::cerr << "tarn: cannot write standard output (" << reason << ")\n";
+    return tarn::kBatchRefused;
+  }
+  return status;
 }
 
 bool writeOutputs(const tarn::CommandLine& options, const tarn::Frame& frame) {
@@ -59,17 +70,8 @@ bool writeOutputs(const tarn::CommandLine& options, const tarn::Frame& frame) {
   return written;
 }
 
-// set --json's object: the text given, or standard input for "-".
-std::string jsonText(const std::string& source) {
-  if (source != tarn::kStandardStreamName) {
-    return source;
-  }
-  std::ostringstream text;
-  text << std::cin.rdbuf();
-  return text.str();
-}
-
-int run(int argc, char** argv) {
+int runCommand(int argc, char** argv) {
+  tarn::keepStandardOutputErrors();
   const std::vector<std::string> arguments = tarn::startHost(argc, argv);
   std::vector<char*> pointers;
   for (const std::string& argument : arguments) {
@@ -99,7 +101,7 @@ int run(int argc, char** argv) {
         return tarn::runSetLive(*options.live, options.assignments, std::cerr);
       }
       if (options.json) {
-        return tarn::runSetJson(*options.saveStatePath, jsonText(options.jsonSource),
+        return tarn::runSetJson(*options.saveStatePath, options.jsonSource, std::cin,
                                 {!options.noBackup}, std::cerr);
       }
       return tarn::runSet(*options.saveStatePath, options.assignments, {!options.noBackup},
@@ -136,7 +138,7 @@ int run(int argc, char** argv) {
                                               .saveStatePath = options.saveStatePath,
                                               .live = options.live});
   if (!writeOutputs(options, screen.frame())) {
-    return tarn::kExitUsage;
+    return tarn::kBatchRefused;
   }
   return status;
 }
@@ -147,7 +149,7 @@ int run(int argc, char** argv) {
 // the program with a line and a status rather than an abort.
 int main(int argc, char** argv) {
   try {
-    return run(argc, argv);
+    return withOutputWritten(runCommand(argc, argv));
   } catch (const std::bad_alloc&) {
     std::fputs("tarn: Out of memory\n", stderr);
     return tarn::kBatchRefused;

@@ -1,5 +1,8 @@
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "app/host.h"
@@ -30,7 +33,17 @@ void* loadWindowModule(std::string& error) {
 
 }  // namespace
 
-std::vector<std::string> startHost(int argc, char** argv) { return {argv, argv + argc}; }
+// A standard descriptor that was closed is taken by /dev/null, opened the wrong way round (a read
+// of standard input and a write of the outputs fail, and say so): otherwise the first file that
+// tarn opens would get its number, and what is printed would go into a save state.
+std::vector<std::string> startHost(int argc, char** argv) {
+  for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(standard, F_GETFD) == -1 && errno == EBADF) {
+      open("/dev/null", standard == STDIN_FILENO ? O_WRONLY : O_RDONLY);  // the lowest free number
+    }
+  }
+  return {argv, argv + argc};
+}
 
 std::string openWindow(const WindowOptions& options, std::unique_ptr<Backend>& window) {
   std::string error;

@@ -5,6 +5,7 @@
 
 #include "cli/assignments.h"
 #include "cli/json_assignments.h"
+#include "cli/json_input.h"
 #include "cli/show.h"
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
@@ -15,10 +16,11 @@
 namespace tarn {
 namespace {
 
-// "PATH: TEXT", and the host's reason after it when the host gave one ("Path/File access error
-// (is a directory)").
-std::string fileRefusal(const std::string& path, const StateError& error) {
-  const std::string reason = error.reason();
+// "PATH: TEXT", and the reason after it when there is one: the load's detail ("Not a save state:
+// too short (6 bytes)") or the host's ("Path/File access error (is a directory)").
+std::string fileRefusal(const std::string& path, const StateError& error,
+                        const std::string& detail = {}) {
+  const std::string reason = detail.empty() ? error.reason() : detail;
   return path + ": " + std::string(errorText(error)) + (reason.empty() ? "" : " (" + reason + ")");
 }
 
@@ -36,14 +38,18 @@ void printShow(const SaveStateModel& model, FileKind kind, bool json, std::ostre
   }
 }
 
-// Loads, telling on `errors` what the load did with a journal beside the file.
-StateError loadReported(SaveStateModel& model, KnownFile& file, const std::string& path,
-                        std::ostream& errors) {
+// Loads, telling on `errors` what the load did with a journal beside the file, and why it failed;
+// false when it failed.
+bool loadReported(SaveStateModel& model, KnownFile& file, const std::string& path,
+                  std::ostream& errors) {
   const LoadReport report = loadSaveStateFile(model, file, path);
   if (const std::string_view journal = journalText(report.journal); !journal.empty()) {
     errors << "tarn: " << path << ": " << journal << "\n";
   }
-  return report.error;
+  if (report.error.failed()) {
+    refused(errors, fileRefusal(path, report.error, report.detail));
+  }
+  return !report.error.failed();
 }
 
 }  // namespace
@@ -51,8 +57,8 @@ StateError loadReported(SaveStateModel& model, KnownFile& file, const std::strin
 int runShow(const std::string& path, bool json, std::ostream& out, std::ostream& errors) {
   auto model = std::make_unique<SaveStateModel>();
   KnownFile file;
-  if (const StateError error = loadReported(*model, file, path, errors); error != FileError::none) {
-    return refused(errors, fileRefusal(path, error));
+  if (!loadReported(*model, file, path, errors)) {
+    return kBatchRefused;
   }
   printShow(*model, file.kind, json, out);
   return kBatchDone;
@@ -77,8 +83,8 @@ template <typename Read>
 int setValues(const std::string& path, const SetOptions& options, std::ostream& errors, Read read) {
   auto model = std::make_unique<SaveStateModel>();
   KnownFile file;
-  if (const StateError error = loadReported(*model, file, path, errors); error != FileError::none) {
-    return refused(errors, fileRefusal(path, error));
+  if (!loadReported(*model, file, path, errors)) {
+    return kBatchRefused;
   }
   std::vector<Assignment> assignments;
   if (const std::string refusal = read(*model, file.kind, assignments); !refusal.empty()) {
@@ -117,15 +123,16 @@ int runSet(const std::string& path, std::span<const std::string> texts, const Se
                    });
 }
 
-int runSetJson(const std::string& path, std::string_view json, const SetOptions& options,
-               std::ostream& errors) {
+int runSetJson(const std::string& path, const std::string& source, std::istream& in,
+               const SetOptions& options, std::ostream& errors) {
+  std::string text;
+  std::string refusal = source == kJsonFromInput ? readJsonInput(in, text) : std::string();
   nlohmann::ordered_json object;
-  try {
-    object = nlohmann::ordered_json::parse(json);
-  } catch (const nlohmann::json::parse_error& error) {
-    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without its tag
-    const std::string what = error.what();
-    errors << "tarn: set --json: not JSON: " << what.substr(what.find(']') + 2) << "\n";
+  if (refusal.empty()) {
+    refusal = parseJsonInput(source == kJsonFromInput ? text : source, object);
+  }
+  if (!refusal.empty()) {
+    errors << "tarn: set --json: " << refusal << "\n";
     return kBatchUsage;
   }
   const ItemCatalogue catalogue = fillItemCatalogue();

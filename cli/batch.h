@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <span>
 #include <string>
@@ -13,7 +14,7 @@ namespace tarn {
 // The exit statuses of the batch commands.
 constexpr int kBatchDone = 0;
 constexpr int kBatchRefused = 1;  // a value or the file refused; nothing written
-constexpr int kBatchUsage = 2;    // set --json given something that is not JSON
+constexpr int kBatchUsage = 2;    // set --json given something that is not JSON, or too much
 
 // `tarn show SAVESTATE [--json]`: prints every value the editor can change to `out`, as text or
 // as one JSON object. A file that cannot be loaded is one line on `errors`.
@@ -30,9 +31,11 @@ int runSet(const std::string& path, std::span<const std::string> assignments,
            const SetOptions& options, std::ostream& errors);
 
 // `tarn set --json SAVESTATE [JSON|-]`: the same from an object in show --json's shape (see
-// readJsonAssignments), all or nothing; text that is not JSON is bad usage.
-int runSetJson(const std::string& path, std::string_view json, const SetOptions& options,
-               std::ostream& errors);
+// readJsonAssignments), all or nothing; `source` is the object's text, or kJsonFromInput for the
+// text of `in`. Text that is not JSON, or beyond the bounds of json_input.h, is bad usage.
+inline constexpr std::string_view kJsonFromInput = "-";
+int runSetJson(const std::string& path, const std::string& source, std::istream& in,
+               const SetOptions& options, std::ostream& errors);
 
 // `tarn show --live EMULATOR` and `tarn set --live EMULATOR NAME=VALUE...`: the same on the
 // game running in the emulator. set writes only the fields it names (the game keeps the rest),

@@ -62,9 +62,15 @@ LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string
       std::copy_n(container.workRam.begin(), image.size(), image.begin());
       nextFile.kind = container.kind;
       nextFile.container = loaded.bytes;
+    } else if (found == ContainerError::notAContainer && loaded.bytes.size() < image.size()) {
+      // Shorter than the fields it would hold: an empty file or a few bytes of text, not work
+      // RAM, and a save would grow it into one.
+      report.error = StateRefusal::tooShort;
+      report.detail = std::to_string(loaded.bytes.size()) + " bytes";
+      return report;
     } else if (found == ContainerError::notAContainer) {
-      // A raw file holds the work RAM from its first byte; beyond its end every byte reads as 0.
-      std::copy_n(loaded.bytes.begin(), std::min(loaded.bytes.size(), image.size()), image.begin());
+      // A raw file holds the work RAM from its first byte.
+      std::copy_n(loaded.bytes.begin(), image.size(), image.begin());
     } else {
       report.error = refusalOf(found);
       return report;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "files/file_access.h"
@@ -20,6 +21,8 @@ struct LoadReport {
   // What the load did with a journal beside the file: an interrupted save rolled back first, or
   // a journal that is not this file's kept aside.
   JournalOutcome journal = JournalOutcome::none;
+  // What the error's text leaves out, for a batch line: the length of a file too short.
+  std::string detail;
 };
 
 // The line that tells the user what the load did with a journal; empty when there was none.

@@ -42,6 +42,8 @@ std::string_view refusalText(StateRefusal refusal) {
       return "Not a save state: an lzip archive";
     case StateRefusal::compressArchive:
       return "Not a save state: a compress archive";
+    case StateRefusal::tooShort:
+      return "Not a save state: too short";
     case StateRefusal::changedKind:
       return "File is of another kind now";
     case StateRefusal::compressionFailed:

@@ -30,6 +30,7 @@ enum class StateRefusal {
   zstdArchive,
   lzipArchive,
   compressArchive,
+  tooShort,           // raw work RAM that ends before the last byte the editor reads
   changedKind,        // a save found another kind of file than its load did
   compressionFailed,  // the compression library itself failed (not memory, not the data)
 };
@@ -40,9 +41,9 @@ std::string_view refusalText(StateRefusal refusal);
 // refusal. Compares equal to the FileError or the StateRefusal that it holds.
 struct StateError {
   StateError() = default;
-  StateError(FileResult file) : file(file) {}                // NOLINT: a host's result is one
-  StateError(FileError error) : file(error) {}               // NOLINT: so is a bare error
-  StateError(StateRefusal refusal) : refusal(refusal) {}     // NOLINT: and a refusal
+  StateError(FileResult file) : file(file) {}             // NOLINT: a host's result is one
+  StateError(FileError error) : file(error) {}            // NOLINT: so is a bare error
+  StateError(StateRefusal refusal) : refusal(refusal) {}  // NOLINT: and a refusal
 
   FileResult file;
   StateRefusal refusal = StateRefusal::none;

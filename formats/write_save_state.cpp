@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/safe_save.h"
+#include "files/stream_path.h"
 #include "formats/containers/containers.h"
 #include "formats/containers/zlib_streams.h"
 #include "formats/load_save_state.h"
@@ -95,6 +96,10 @@ StateRefusal containerPlan(std::span<const std::uint8_t> current, bool changed,
 StateError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveChoices& choices,
                              FileCalls& calls) {
   try {
+    if (isStreamPath(file.path)) {
+      // Before anything is written, beside the path too.
+      return FileResult(FileError::accessError, 0, "a stream or a device");
+    }
     const bool raw = file.kind == FileKind::raw;
     const bool known = file.known;
     Written written;

@@ -162,6 +162,24 @@ struct ScriptedCase {
   std::string mentioned;  // on stderr
 };
 
+// `text` followed by blanks up to `length` bytes.
+std::string padded(std::string text, std::size_t length) {
+  text.resize(length, ' ');
+  return text;
+}
+
+// {"gold": 5} with objects within it, `levels` deep in all (no value is called a.a..., but an
+// object that names no value changes nothing).
+std::string nested(std::size_t levels) {
+  std::string text = R"({"gold": 5, "a": )";
+  for (std::size_t level = 2; level < levels; ++level) {
+    text += R"({"a": )";
+  }
+  return text + "{}" + std::string(levels - 1, '}');
+}
+
+constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+
 // clang-format off
 const ScriptedCase kScriptedCases[] = {
     {"options before the command", {"--no-backup", "set", "FILE", "gold=5"}, "", 0,
@@ -214,6 +232,22 @@ const ScriptedCase kScriptedCases[] = {
     {"set --json: not JSON", {"set", "--json", "FILE", "gold=5"}, "", 2, {}, "not JSON"},
     {"set --json: two objects", {"set", "--json", "FILE", "{}", "{}"}, "", 2, {},
      "takes one JSON object"},
+    // Bounded input: no number, depth or length of it aborts the program or runs it out of memory.
+    {"set --json: a number beyond a double", {"set", "--json", "FILE", R"({"gold": 1e400})"}, "",
+     2, {}, "tarn: set --json: gold: the number 1e400 is out of range"},
+    {"set --json: a number beyond a double in an array",
+     {"set", "--json", "FILE", R"({"party": [{}, {"spell": [{}, {"level": -1e999}]}]})"}, "", 2, {},
+     "party.2.spell.2.level: the number -1e999 is out of range"},
+    {"set --json: 64 levels deep", {"set", "--json", "FILE", "-"}, nested(64), 0,
+     {{0x1C, {5, 0, 0}}}, ""},
+    {"set --json: 65 levels deep", {"set", "--json", "FILE", "-"}, nested(65), 2, {},
+     "nested deeper than 64 levels"},
+    {"set --json: 100,000 levels deep", {"set", "--json", "FILE", "-"},
+     std::string(100'000, '['), 2, {}, "nested deeper than 64 levels"},
+    {"set --json: 1 MiB", {"set", "--json", "FILE", "-"}, padded(R"({"gold": 5})", kMebibyte), 0,
+     {{0x1C, {5, 0, 0}}}, ""},
+    {"set --json: a byte over 1 MiB", {"set", "--json", "FILE", "-"},
+     padded(R"({"gold": 5})", kMebibyte + 1), 2, {}, "standard input is larger than 1 MiB"},
 };
 // clang-format on
 
@@ -283,6 +317,28 @@ TEST(Set, AFileThatCannotBeLoadedIsRefusedAndNotCreated) {
     EXPECT_TRUE(readBytes(missing).empty()) << name;
     const ExecutableRun shown = runExecutable({"show", missing});
     EXPECT_EQ(shown.standardError, "tarn: " + missing + ": File not found\n");
+  }
+}
+
+// A raw file that ends before the last field (an empty file, a line of text) is no save state:
+// show and set refuse it by its length, and nothing is written, beside it neither.
+TEST(Set, AFileShorterThanTheFieldsIsNoSaveState) {
+  for (const std::size_t length : {0, 6, 751}) {
+    TemporaryFolder folder;
+    const std::string path = folder.path("notes.st1");
+    const std::vector<std::uint8_t> bytes(length, 'x');
+    writeBytes(path, bytes);
+    const std::string line =
+        "tarn: " + path + ": Not a save state: too short (" + std::to_string(length) + " bytes)\n";
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"show", path},
+          std::vector<std::string>{"set", path, "gold=5"}}) {
+      const ExecutableRun run = runExecutable(command);
+      EXPECT_EQ(run.status, 1) << length << ": " << command[0];
+      EXPECT_EQ(run.standardError, line) << command[0];
+    }
+    EXPECT_EQ(readBytes(path), bytes) << length;
+    EXPECT_NE(::access((path + ".bak").c_str(), F_OK), 0) << length;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -59,6 +60,7 @@ struct StartingFile {
   Bytes (*bytes)();
 };
 
+// Cut short by another program after the load (shorter files are no save states to load).
 Bytes shortRawFile() { return testing::randomBytes(100, 61); }
 Bytes wholeRawFile() { return testing::randomBytes(8192, 61); }
 // Real emulators' states, rewritten whole by a save: a compressed one shrinks or grows.
@@ -76,12 +78,10 @@ class CrashLoop : public ::testing::TestWithParam<StartingFile> {
     path_ = folder_.path("game.st1");
     // The saved image: the same save into a copy, nothing in its way.
     const std::string copy = folder_.path("copy.st1");
-    testing::writeBytes(copy, old_);
     SaveStateModel model;
-    KnownFile file;
-    ASSERT_EQ(loadSaveStateFile(model, file, copy).error, FileError::none);
+    KnownFile file = loadAsItWas(model, copy);
     edit(model);
-    ASSERT_EQ(writeSaveStateFile(model, copy, file.kind), FileError::none);
+    ASSERT_EQ(saveSaveStateFile(model, file, kSaveAnyway), FileError::none);
     saved_ = testing::readBytes(copy);
     ASSERT_FALSE(saved_ == old_);
   }
@@ -95,15 +95,29 @@ class CrashLoop : public ::testing::TestWithParam<StartingFile> {
     model.gold = 777;
   }
 
+  // The file at `path` loaded as it was; returns the record of the load. A file too short to load
+  // was cut short by another program after a load of every field, and is saved anyway.
+  KnownFile loadAsItWas(SaveStateModel& model, const std::string& path) {
+    ::unlink((path + kJournalSuffix).c_str());
+    Bytes loaded = old_;
+    loaded.resize(std::max(old_.size(), testing::kFieldsEnd), 0);
+    testing::writeBytes(path, loaded);
+    KnownFile record;
+    EXPECT_EQ(loadSaveStateFile(model, record, path).error, FileError::none);
+    testing::writeBytes(path, old_);
+    return record;
+  }
+
   // The file as it was, loaded and edited; returns the record of the load.
   KnownFile loadAndEdit(SaveStateModel& model) {
-    testing::writeBytes(path_, old_);
-    ::unlink((path_ + kJournalSuffix).c_str());
-    KnownFile record;
-    EXPECT_EQ(loadSaveStateFile(model, record, path_).error, FileError::none);
+    KnownFile record = loadAsItWas(model, path_);
     edit(model);
     return record;
   }
+
+  // Where the file was cut short, "Save anyway" is answered yes; elsewhere it is never asked.
+  inline static const SaveChoices kSaveAnyway{.keepBackup = true,
+                                              .saveChangedFile = [] { return true; }};
 
   // The next load after the save: the file must be old or new, and said to be undone when the
   // save had left it any other way. Returns the load's report.
@@ -113,8 +127,11 @@ class CrashLoop : public ::testing::TestWithParam<StartingFile> {
     SaveStateModel model;
     KnownFile record;
     const LoadReport report = loadSaveStateFile(model, record, path_);
-    EXPECT_EQ(report.error, FileError::none) << context;
     const Bytes now = testing::readBytes(path_);
+    // The old file, when it was cut short, is no save state.
+    EXPECT_EQ(report.error, now.size() < testing::kFieldsEnd ? StateError(StateRefusal::tooShort)
+                                                             : StateError(FileError::none))
+        << context;
     EXPECT_TRUE(now == old_ || now == saved_) << context << ": a mixed file";
     if (!(left == old_ || left == saved_)) {
       EXPECT_TRUE((report.journal == JournalOutcome::rolledBack))
@@ -145,7 +162,7 @@ TEST_P(CrashLoop, AKillOrAPowerCutAtAnyCallLeavesTheOldFileOrTheNewOne) {
       testing::CrashingFileCalls calls(call);
       bool returned = false;
       try {
-        EXPECT_EQ(saveSaveStateFile(model, record, {}, calls), FileError::none);
+        EXPECT_EQ(saveSaveStateFile(model, record, kSaveAnyway, calls), FileError::none);
         returned = true;  // the save made fewer calls than `call`
       } catch (const testing::SimulatedCrash&) {
       }
@@ -173,7 +190,7 @@ TEST_P(CrashLoop, ADiskThatFailsFromAnyCallOnLeavesTheOldFileOrTheNewOne) {
       testing::FaultReport report;
       testing::FaultyFileCalls calls(
           {call, testing::FaultKind::error, errorNumber, &report, /*persistent=*/true});
-      const StateError error = saveSaveStateFile(model, record, {}, calls);
+      const StateError error = saveSaveStateFile(model, record, kSaveAnyway, calls);
       if (!report.fired) {
         break;
       }
@@ -206,7 +223,7 @@ TEST_P(CrashLoop, APowerCutAfterAFailedSaveLeavesTheFileAsTheSaveLeftIt) {
     testing::CrashingFileCalls disk(kEnoughCalls);
     testing::FaultReport report;
     testing::FaultyFileCalls calls({call, testing::FaultKind::error, EIO, &report}, disk);
-    const StateError error = saveSaveStateFile(model, record, {}, calls);
+    const StateError error = saveSaveStateFile(model, record, kSaveAnyway, calls);
     if (!report.fired) {
       break;
     }
@@ -229,7 +246,7 @@ TEST_P(CrashLoop, AnAllocationThatFailsAnywhereInTheSaveIsOutOfMemory) {
     KnownFile record = loadAndEdit(model);
     const SaveStateModel edited = model;
     allocationsBeforeFailure = allocation;
-    const StateError error = saveSaveStateFile(model, record, {}, hostFileCalls());
+    const StateError error = saveSaveStateFile(model, record, kSaveAnyway, hostFileCalls());
     const bool struck = allocationsBeforeFailure == -1;
     allocationsBeforeFailure = -1;
     if (!struck) {
@@ -246,7 +263,7 @@ TEST_P(CrashLoop, AnAllocationThatFailsAnywhereInTheSaveIsOutOfMemory) {
 
 INSTANTIATE_TEST_SUITE_P(
     RawFiles, CrashLoop,
-    ::testing::Values(StartingFile{"a file shorter than the fields", shortRawFile},
+    ::testing::Values(StartingFile{"a file cut shorter than the fields", shortRawFile},
                       StartingFile{"a file holding every field", wholeRawFile}));
 INSTANTIATE_TEST_SUITE_P(EmulatorStates, CrashLoop,
                          ::testing::Values(StartingFile{"an FCEUX state (zlib)", fceuxState},

@@ -106,18 +106,26 @@ TEST(FieldBytes, LoadedValuesAreTheBytesThemselves) {
   EXPECT_EQ(saved[0x2EF], 200);
 }
 
-TEST(FieldBytes, AShortFileReadsZeroBeyondItsEnd) {
+// A raw file that ends before the last field is no work RAM (an empty file, a line of text): it
+// is refused by its length, and the model and the file stay as they were.
+TEST(FieldBytes, AFileEndingBeforeTheLastFieldIsNoSaveState) {
   testing::TemporaryFolder folder;
   const std::string path = folder.path("short.st1");
-  Bytes bytes = testing::randomBytes(31, 5);
-  std::copy_n(Bytes{0x40, 0xE2, 0x01}.begin(), 3, bytes.begin() + 28);
-  testing::writeBytes(path, bytes);
-
-  SaveStateModel expected;
-  expected.gold = 123456;
-  SaveStateModel model;
-  ASSERT_EQ(readSaveStateFile(model, path), FileError::none);
-  EXPECT_TRUE(model == expected);
+  for (const std::size_t length :
+       {std::size_t{0}, std::size_t{6}, std::size_t{31}, testing::kFieldsEnd - 1}) {
+    const Bytes bytes = testing::randomBytes(length, 5);
+    testing::writeBytes(path, bytes);
+    SaveStateModel model;
+    model.gold = 4242;
+    const SaveStateModel before = model;
+    KnownFile file;
+    const LoadReport report = loadSaveStateFile(model, file, path);
+    EXPECT_TRUE(report.error == StateRefusal::tooShort) << length;
+    EXPECT_EQ(report.detail, std::to_string(length) + " bytes");
+    EXPECT_TRUE(model == before) << length;
+    EXPECT_FALSE(file.known) << length;
+    EXPECT_TRUE(testing::readBytes(path) == bytes) << length;
+  }
 }
 
 TEST(FieldBytes, ASecondLoadReplacesEveryField) {
@@ -125,7 +133,7 @@ TEST(FieldBytes, ASecondLoadReplacesEveryField) {
   const std::string first = folder.path("first.st1");
   const std::string second = folder.path("second.st1");
   testing::writeBytes(first, testing::randomBytes(8192, 3));
-  testing::writeBytes(second, {});
+  testing::writeBytes(second, Bytes(testing::kFieldsEnd, 0));
 
   SaveStateModel model;
   ASSERT_EQ(readSaveStateFile(model, first), FileError::none);

@@ -27,18 +27,19 @@ TEST_P(RoundTrip, KeepsEveryByteButTheMirrors) {
   ASSERT_EQ(writeSaveStateFile(model, path), FileError::none);
 
   const Bytes saved = testing::readBytes(path);
-  ASSERT_EQ(saved.size(), std::max(original.size(), testing::kFieldsEnd));
+  ASSERT_EQ(saved.size(), original.size());
   EXPECT_TRUE(saved == testing::savedWithoutEdits(original));
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSizes, RoundTrip, ::testing::Values(0, 31, 100, 752, 8192, 1 << 20));
+// From the least that holds every field (shorter files are refused: field_bytes_test.cpp).
+INSTANTIATE_TEST_SUITE_P(FileSizes, RoundTrip, ::testing::Values(752, 753, 8192, 1 << 20));
 
 TEST(RoundTripProperty, ManyRandomImagesKeepTheirReadBytes) {
   testing::TemporaryFolder folder;
   const std::string path = folder.path("game.st1");
   std::mt19937 sizes(2024);
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-    const Bytes original = testing::randomBytes(sizes() % 1200, seed);
+    const Bytes original = testing::randomBytes(testing::kFieldsEnd + sizes() % 448, seed);
     testing::writeBytes(path, original);
     SaveStateModel model;
     ASSERT_EQ(readSaveStateFile(model, path), FileError::none);
@@ -48,8 +49,7 @@ TEST(RoundTripProperty, ManyRandomImagesKeepTheirReadBytes) {
     const Bytes expected = testing::savedWithoutEdits(original);
     ASSERT_EQ(saved.size(), expected.size()) << "seed " << seed;
     for (const std::size_t at : testing::readPositions()) {
-      const std::uint8_t before = at < original.size() ? original[at] : 0;
-      ASSERT_EQ(saved[at], before) << "seed " << seed << ", offset " << at;
+      ASSERT_EQ(saved[at], original[at]) << "seed " << seed << ", offset " << at;
     }
     ASSERT_TRUE(saved == expected) << "seed " << seed;
   }

@@ -23,7 +23,7 @@ struct TwoFiles {
     bytes[kGold] = 10;
     bytes[kGold + 1] = bytes[kGold + 2] = 0;
     writeBytes(first, bytes);
-    bytes.assign(40, 0);
+    bytes.assign(752, 0);
     bytes[kGold] = 20;
     writeBytes(second, bytes);
   }
@@ -62,7 +62,7 @@ TEST(FileChoices, LoadingAgainAsksFirst) {
 
 TEST(FileChoices, ASecondLoadReplacesTheModelAndThePath) {
   TwoFiles files;
-  // Load the first, then the second (short, gold 20), set nothing, save, quit.
+  // Load the first, then the second (752 bytes, gold 20), set nothing, save, quit.
   const ProgramRun run =
       runEditorWithKeys(files.loadFirst() + "1y " + files.second + "{Enter} 3 4");
   ASSERT_EQ(run.status, 0);

@@ -64,5 +64,30 @@ TEST(KeyScript, RefusesWhatItCannotType) {
   EXPECT_NE(parseKeyScript(std::string_view("\0", 1), keys), "") << "a NUL is no key";
 }
 
+// A script types at most 4,000,000 keys, whether they come from repeats or one by one: enough
+// for any script, and no script asks for gigabytes.
+TEST(KeyScript, TypesAtMostFourMillionKeys) {
+  const std::string repeats = "{Down*1000000}{Down*1000000}{Down*1000000}{Down*999999}";
+  struct Case {
+    std::string script;
+    bool typed;
+  };
+  const Case cases[] = {
+      {repeats + "{Down}", true},           {repeats + "{Down*2}", false},
+      {repeats + "{Down}a", false},         {std::string(4'000'000, 'a'), true},
+      {std::string(4'000'001, 'a'), false},
+  };
+  for (const Case& c : cases) {
+    std::vector<KeyPress> keys;
+    const std::string error = parseKeyScript(c.script, keys);
+    EXPECT_EQ(error.empty(), c.typed) << c.script.size() << " bytes: " << error;
+    if (c.typed) {
+      EXPECT_EQ(keys.size(), 4'000'000u);
+    } else {
+      EXPECT_EQ(error, "the script types more than 4000000 keys");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarn
