@@ -26,12 +26,17 @@ status=0
 while IFS=: read -r file line include; do
   folder=$(layer_of "$file")
   [[ $folder != . ]] || continue
-  target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"(.*)\/[^/"]+".*/\1/' <<<"$include")
+  quoted=$([[ $include =~ include[[:space:]]*\" ]] && echo yes || true)
+  target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](.*)\/[^/">]+[">].*/\1/' <<<"$include")
+  # <...> names the program's folders as "..." does; other <...> are the system's (<nlohmann/...>).
+  if [[ -z $quoted && -z ${allowed[$target]+set} && -z ${allowed[$(layer_of "$target/x")]+set} ]]; then
+    continue
+  fi
   if [[ ${allowed[$folder]} != *" $target "* ]]; then
     echo "$file:$line: $folder/ must not include $target/"
     status=1
   fi
-done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+/[^/"]+"' \
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*("[^"]+/[^/"]+"|<[^>]+/[^/>]+>)' \
   --include="*.cpp" --include="*.h" "${!allowed[@]}" 2>/dev/null | sort -u || true)
 # The SDL backend is the only code that may name SDL.
 if grep -rlE '#[[:space:]]*include[[:space:]]*[<"]SDL' --include='*.cpp' --include='*.h' \
