@@ -14,6 +14,7 @@
 
 #include "platform/web/web_keys.h"
 #include "platform/window/window_picture.h"
+#include "screen/frame_text.h"
 #include "screen/render.h"
 
 // clang-format off
@@ -36,7 +37,12 @@ EM_JS(char*, tarnPageTakeOpenedFile, (), {
   stringToUTF8(name, text, size);
   return text;
 });
-EM_JS(void, tarnPageFileSaved, (const char* path), { tarnPage.fileSaved(UTF8ToString(path)); });
+// Returns once the file is handed back (written in place, or downloaded), so that the program
+// says "File saved!!!" only then.
+EM_ASYNC_JS(void, tarnPageFileSaved, (const char* path), {
+  await tarnPage.fileSaved(UTF8ToString(path));
+});
+EM_JS(void, tarnPageShowText, (const char* text), { tarnPage.showText(UTF8ToString(text)); });
 EM_JS(void, tarnPageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, tarnPageSetUnsaved, (int unsaved), { tarnPage.setUnsaved(unsaved !== 0); });
 EM_JS(void, tarnPageBeep, (), { tarnPage.beep(); });
@@ -68,6 +74,11 @@ class WebBackend : public Backend {
       out[3] = 0xFF;
     }
     tarnPagePresent(rgba_.data(), picture_.width, picture_.height, changed.first, changed.last);
+    // The screen's text for the page's live region, which screen readers read.
+    if (std::string text = frameTextUtf8(frame); text != text_) {
+      text_ = std::move(text);
+      tarnPageShowText(text_.c_str());
+    }
   }
 
   // The wait returns to the browser, which meanwhile shows what was presented.
@@ -112,6 +123,7 @@ class WebBackend : public Backend {
   RgbImage picture_;  // the last frame presented, at its native size
   RgbImage next_;     // the frame before it, into which the next one is rendered and compared
   std::vector<std::uint8_t> rgba_;
+  std::string text_;  // the text last shown to the live region
 };
 
 }  // namespace

@@ -46,27 +46,6 @@ constexpr std::array kNamedKeys{
              KeyPress::extended(scancode::kDelete)},
 };
 
-// "F1" to "F12".
-std::optional<std::uint8_t> functionKeyScanCode(std::string_view key) {
-  if (key.size() < 2 || key.size() > 3 || key[0] != 'F') {
-    return std::nullopt;
-  }
-  int number = 0;
-  for (const char digit : key.substr(1)) {
-    if (digit < '0' || digit > '9') {
-      return std::nullopt;
-    }
-    number = number * 10 + (digit - '0');
-  }
-  if (number < 1 || number > 12 || key[1] == '0') {
-    return std::nullopt;
-  }
-  if (number <= 10) {
-    return static_cast<std::uint8_t>(scancode::kF1 + number - 1);
-  }
-  return number == 11 ? scancode::kF11 : scancode::kF12;
-}
-
 // The one character a `key` of a single character is, if it is one.
 std::optional<char32_t> singleCharacter(std::string_view key) {
   std::size_t at = 0;
@@ -88,19 +67,18 @@ std::optional<KeyPress> keyPressFromWebKey(std::string_view key, WebModifiers mo
       return modifiers.ctrl ? named.withCtrl : named.plain;
     }
   }
-  // Alt with a function key is the browser's, as it is the desktop's (Alt+F4).
-  if (const auto scanCode = functionKeyScanCode(key)) {
-    return modifiers.alt ? std::nullopt : std::optional(KeyPress::extended(*scanCode));
-  }
   const auto typed = singleCharacter(key);
   if (!typed) {
     return std::nullopt;  // "Shift", "Dead", "Unidentified" and the other names
   }
   const char32_t lower = (*typed >= U'A' && *typed <= U'Z') ? *typed - U'A' + U'a' : *typed;
-  if ((modifiers.alt || modifiers.ctrl) && lower >= U'a' && lower <= U'z') {
-    const auto letter = static_cast<std::size_t>(lower - U'a');
-    return modifiers.alt ? KeyPress::extended(scancode::kAltLetters[letter])
-                         : KeyPress::character(static_cast<std::uint8_t>(letter + 1));
+  if (modifiers.alt && lower >= U'a' && lower <= U'z') {
+    return KeyPress::extended(scancode::kAltLetters[static_cast<std::size_t>(lower - U'a')]);
+  }
+  // Ctrl+C stops the editor, as on the PC; the editor has no use for Ctrl with another letter,
+  // and the browser keeps those (Ctrl+R, Ctrl+L, Ctrl+F, Ctrl+P, Ctrl+S, Ctrl+O ...).
+  if (modifiers.ctrl && lower == U'c') {
+    return KeyPress::character(keycode::kCtrlC);
   }
   if (modifiers.alt || modifiers.ctrl) {
     return std::nullopt;  // Ctrl or Alt with another key types nothing on the PC keyboard either

@@ -11,9 +11,9 @@ for (let number = 1; number <= 12; ++number) {
 
 // One key: puppeteer's name for it and the modifier held with it, if any.
 function namedKey(name) {
-  const combined = /^(Ctrl|Alt)\+(.+)$/.exec(name);
+  const combined = /^(Ctrl|Alt|Shift)\+(.+)$/.exec(name);
   if (combined) {
-    const modifier = combined[1] === 'Ctrl' ? 'Control' : 'Alt';
+    const modifier = { Ctrl: 'Control', Alt: 'Alt', Shift: 'Shift' }[combined[1]];
     const key = combined[2];
     if (key === 'Break') {
       return { key: 'Pause', modifier };

@@ -59,10 +59,10 @@ function nativeRun(keys, folder, fileArgument) {
   return { status: run.status, picture };
 }
 
-// A page of its own (its own private file system and downloads), the program started and
-// waiting for its first key.
+// A page of its own (its own private file system and downloads), or a tab in `options.context`
+// beside others, the program started and waiting for its first key.
 async function openPage(browser, url, options = {}) {
-  const context = await browser.createBrowserContext();
+  const context = options.context || await browser.createBrowserContext();
   const page = await context.newPage();
   page.setDefaultTimeout(WAIT_MS);
   if (options.mobile) {
@@ -88,6 +88,9 @@ async function openPage(browser, url, options = {}) {
   const suggested = new Map();
   cdp.on('Browser.downloadWillBegin', (event) => suggested.set(event.guid, event.suggestedFilename));
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  if (options.beforeLoad) {
+    await options.beforeLoad(page);
+  }
   await page.goto(url);
   await idle(page);
   return {
@@ -107,7 +110,7 @@ async function openPage(browser, url, options = {}) {
       return { name: suggested.get(guid), bytes: fs.readFileSync(file) };
     },
     async close() {
-      await context.close();
+      await (options.context ? page.close() : context.close());
       fs.rmSync(downloads, { recursive: true, force: true });
     },
   };
@@ -140,6 +143,54 @@ async function canvasPicture(page) {
 
 function samePicture(a, b) {
   return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
+}
+
+// Puts `bytes` into the origin's private file system as `name` and opens it with its handle, as
+// Chromium's picker and drop give one that the page may write (the File System Access API).
+async function openInPlace(page, name, bytes) {
+  await page.evaluate(async (fileName, data) => {
+    const root = await navigator.storage.getDirectory();
+    const handle = await root.getFileHandle(fileName, { create: true });
+    const writable = await handle.createWritable();
+    await writable.write(Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
+    await writable.close();
+    await tarnPage.open(await handle.getFile(), handle);
+  }, name, bytes.toString('base64'));
+}
+
+// Writes `bytes` over `name` in the origin's private file system, as another program would, or
+// removes it when `bytes` is null.
+async function changeOnDisk(page, name, bytes) {
+  await page.evaluate(async (fileName, data) => {
+    const root = await navigator.storage.getDirectory();
+    if (data === null) {
+      await root.removeEntry(fileName);
+      return;
+    }
+    const writable = await (await root.getFileHandle(fileName)).createWritable();
+    await writable.write(Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
+    await writable.close();
+  }, name, bytes === null ? null : bytes.toString('base64'));
+}
+
+async function readInPlace(page, name) {
+  return Buffer.from(await page.evaluate(async (fileName) => {
+    const root = await navigator.storage.getDirectory();
+    const file = await (await root.getFileHandle(fileName)).getFile();
+    return btoa(String.fromCharCode(...new Uint8Array(await file.arrayBuffer())));
+  }, name), 'base64');
+}
+
+// The status line once it reads `text`.
+async function statusReads(page, text) {
+  await page.waitForFunction((expected) => document.getElementById('status').textContent.includes(expected),
+                             {}, text);
+}
+
+// The editor's screen as the live region gives it to screen readers.
+async function screenText(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#screen-text div')]
+    .map((row) => row.textContent).join('\n'));
 }
 
 // Uploads `file` through the page's Open control.
@@ -262,25 +313,14 @@ async function main() {
       const session = await openPage(browser, url);
       const page = session.page;
       const fixture = path.join(sourceDir, 'tests/fixtures/states/mednafen_slot.mc0');
-      await page.evaluate(async (bytes) => {
-        const root = await navigator.storage.getDirectory();
-        const handle = await root.getFileHandle('in_place.mc0', { create: true });
-        const writable = await handle.createWritable();
-        await writable.write(Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0)));
-        await writable.close();
-        await tarnPage.open(await handle.getFile(), handle);
-      }, fs.readFileSync(fixture).toString('base64'));
+      await openInPlace(page, 'in_place.mc0', fs.readFileSync(fixture));
       await typeScript(page, 'x 21777{Enter} 5');
       page.once('dialog', (dialog) => dialog.accept());
       await page.reload();
       await idle(page);
       await typeScript(page, '3 ');
       await page.waitForFunction(() => document.getElementById('status').textContent === 'in_place.mc0 saved');
-      const written = Buffer.from(await page.evaluate(async () => {
-        const root = await navigator.storage.getDirectory();
-        const file = await (await root.getFileHandle('in_place.mc0')).getFile();
-        return btoa(String.fromCharCode(...new Uint8Array(await file.arrayBuffer())));
-      }), 'base64');
+      const written = await readInPlace(page, 'in_place.mc0');
       const folder = temporaryFolder();
       fs.copyFileSync(fixture, path.join(folder, 'in_place.mc0'));
       nativeRun(editGoldAndSave, folder, 'in_place.mc0');
@@ -357,8 +397,269 @@ async function main() {
       await session.close();
     }
 
+    // Two tabs, each on a file of its own opened in place, both reloaded between edit and save:
+    // each tab comes back to its own session and saves its own file with its own edit; and
+    // the second tab may not open the file the first one has.
+    {
+      const context = await browser.createBrowserContext();
+      const tabs = [
+        { name: 'tab_a.mc0', fixture: 'tests/fixtures/states/mednafen_slot.mc0', gold: '777' },
+        { name: 'tab_b.fc0', fixture: 'tests/fixtures/states/fceux_slot.fc0', gold: '555' },
+      ];
+      for (const tab of tabs) {
+        tab.session = await openPage(browser, url, { context });
+        await openInPlace(tab.session.page, tab.name, fs.readFileSync(path.join(sourceDir, tab.fixture)));
+      }
+      const [first, second] = tabs.map((tab) => tab.session.page);
+      await second.evaluate(async () => {
+        const handle = await (await navigator.storage.getDirectory()).getFileHandle('tab_a.mc0');
+        await tarnPage.open(await handle.getFile(), handle);
+      });
+      check((await second.$eval('#status', (status) => status.textContent)).includes('open in another tab'),
+            'a second tab may not open the file that the first tab has open');
+      for (const tab of tabs) {
+        await tab.session.page.bringToFront();
+        await typeScript(tab.session.page, `x 21${tab.gold}{Enter} 5`);
+      }
+      for (const tab of tabs) {
+        tab.session.page.once('dialog', (dialog) => dialog.accept());
+        await tab.session.page.reload();
+        await idle(tab.session.page);
+      }
+      for (const tab of tabs) {
+        await tab.session.page.bringToFront();
+        await typeScript(tab.session.page, '3 ');
+        await statusReads(tab.session.page, `${tab.name} saved`);
+      }
+      let ownFiles = true;
+      for (const tab of tabs) {
+        const folder = temporaryFolder();
+        fs.copyFileSync(path.join(sourceDir, tab.fixture), path.join(folder, tab.name));
+        nativeRun(`x 21${tab.gold}{Enter} 53 `, folder, tab.name);
+        ownFiles = ownFiles && (await readInPlace(first, tab.name)).equals(fs.readFileSync(path.join(folder, tab.name)));
+      }
+      check(ownFiles, 'two tabs reloaded: each saves its own file with its own edit, the native bytes');
+      await context.close();
+    }
+
+    // The file changed on disk between the load and the save (another program wrote it): the
+    // save asks first, as the native one does, and "y" writes the edit merged over the file as
+    // it is now; then the file removed: the save asks again and says where the file went.
+    {
+      const session = await openPage(browser, url);
+      const page = session.page;
+      const demoBytes = fs.readFileSync(path.join(pageFolder, 'demo.st1'));
+      await openInPlace(page, 'race.st1', demoBytes);
+      await typeScript(page, 'x 21777{Enter} 5');
+      const changed = Buffer.from(demoBytes);
+      changed[0x150] = changed[0x160] = 40;  // Maria's strength and its mirror, not the gold
+      await changeOnDisk(page, 'race.st1', changed);
+      await typeScript(page, '3');
+      check((await screenText(page)).includes('File changed on disk.'),
+            'a save of a file changed on disk asks first');
+      await typeScript(page, 'y ');
+      await statusReads(page, 'race.st1 saved');
+      const folder = temporaryFolder();
+      fs.writeFileSync(path.join(folder, 'race.st1'), changed);
+      nativeRun(editGoldAndSave, folder, 'race.st1');
+      check((await readInPlace(page, 'race.st1')).equals(fs.readFileSync(path.join(folder, 'race.st1'))),
+            '"y" saves the edit merged over the file as it is on disk now, the native bytes');
+      await changeOnDisk(page, 'race.st1', null);
+      await typeScript(page, '21778{Enter} 53');
+      const askedAgain = (await screenText(page)).includes('File changed on disk.');
+      await typeScript(page, 'y ');
+      const saved = await session.download();
+      check(askedAgain && saved.name === 'race.st1' &&
+            (await page.$eval('#status', (status) => status.textContent)).includes('no longer where it was opened from'),
+            'a save of a file gone from disk asks, then says so and downloads it');
+      await session.close();
+    }
+
+    // Ctrl+C (the copy reflex) in a line entry stops the program, as natively; the session is
+    // kept as it was before that key, so that a reload offers the edit back.
+    {
+      const before = `${demoLoaded}21777{Enter} 112`;
+      const session = await openPage(browser, url);
+      const page = session.page;
+      await typeScript(page, `${before}{Ctrl+C} `);
+      check(await page.evaluate(() => tarnPage.hasEnded), 'Ctrl+C and a key end the program');
+      await page.reload();
+      await idle(page);
+      check(samePicture(await canvasPicture(page), nativeRun(before, demoFolder()).picture) &&
+            await page.evaluate(() => tarnPage.unsaved),
+            'after Ctrl+C a reload offers the edit back, where it was before Ctrl+C');
+      await typeScript(page, '{Enter} 53 ');
+      const saved = await session.download();
+      const folder = demoFolder();
+      nativeRun(`${before}{Enter} 53 `, folder);
+      check(saved.bytes.equals(fs.readFileSync(path.join(folder, 'samples/demo.st1'))),
+            'the edit offered back saves the native bytes');
+      await session.close();
+    }
+
+    // A file opened, eleven keys typed at once and the page reloaded at once, waiting for
+    // nothing: the file and every key are back.
+    {
+      const quickKeys = 'x 217777{Enter} 5';
+      const session = await openPage(browser, url);
+      const page = session.page;
+      const demoFile = path.join(pageFolder, 'demo.st1');
+      await openThroughControl(page, demoFile);
+      await pressKeys(page.keyboard, parseKeyScript(quickKeys));
+      page.on('dialog', (dialog) => dialog.accept());
+      await page.reload();
+      await idle(page);
+      const folder = temporaryFolder();
+      fs.copyFileSync(demoFile, path.join(folder, 'demo.st1'));
+      check(samePicture(await canvasPicture(page), nativeRun(quickKeys, folder, 'demo.st1').picture),
+            'eleven quick keys and an immediate reload: the file and the keys are back');
+      await typeScript(page, '3 ');
+      const saved = await session.download();
+      nativeRun(`${quickKeys}3 `, folder, 'demo.st1');
+      check(saved.bytes.equals(fs.readFileSync(path.join(folder, 'demo.st1'))),
+            'and their edit saves the native bytes');
+      await session.close();
+    }
+
+    // A file far larger than any save state is refused from its size: none of it is read.
+    {
+      const session = await openPage(browser, url);
+      const page = session.page;
+      const folder = temporaryFolder();
+      const huge = path.join(folder, 'huge.st1');
+      fs.closeSync(fs.openSync(huge, 'w'));
+      fs.truncateSync(huge, 256 * 1024 * 1024);
+      const heapBefore = (await page.metrics()).JSHeapUsedSize;
+      const wasmBefore = await page.evaluate(() => Module.HEAPU8.length);
+      await (await page.$('#open')).uploadFile(huge);
+      await statusReads(page, 'huge.st1 was not opened');
+      const heapGrowth = (await page.metrics()).JSHeapUsedSize - heapBefore;
+      const wasmAfter = await page.evaluate(() => Module.HEAPU8.length);
+      check(heapGrowth < 16 * 1024 * 1024 && wasmAfter === wasmBefore &&
+            samePicture(await canvasPicture(page), nativeRun('', demoFolder()).picture),
+            `a 256 MiB file is refused from its size, memory bounded (heap grew ${(heapGrowth / 1024).toFixed(0)} KiB)`);
+      fs.rmSync(folder, { recursive: true });
+      await session.close();
+    }
+
+    // The README's example by keyboard alone, in a browser without the File System Access API:
+    // Tab walks the page's controls in order to the picture, Shift+Tab leaves the picture, Enter
+    // opens the file control's chooser and, on a button, presses it.
+    {
+      const session = await openPage(browser, url, {
+        beforeLoad: (page) => page.evaluateOnNewDocument(() => { delete window.showOpenFilePicker; }),
+      });
+      const page = session.page;
+      const focused = () => page.evaluate(() => document.activeElement.id);
+      const order = [];
+      for (let step = 0; step < 4; ++step) {
+        await page.keyboard.press('Tab');
+        order.push(await focused());
+      }
+      check(order.join(' ') === 'open demo start-over screen', `Tab walks the controls to the picture (${order})`);
+      const back = [];
+      for (let step = 0; step < 3; ++step) {
+        await pressKeys(page.keyboard, parseKeyScript('{Shift+Tab}'));
+        back.push(await focused());
+      }
+      check(back.join(' ') === 'start-over demo open', `Shift+Tab leaves the picture and walks back (${back})`);
+      // The chooser is answered through a session whose interception is on before the key.
+      const cdp = await page.createCDPSession();
+      await cdp.send('Page.enable');
+      await cdp.send('Page.setInterceptFileChooserDialog', { enabled: true });
+      const chooser = new Promise((resolve, reject) => {
+        const bound = setTimeout(() => reject(new Error('no file chooser')), WAIT_MS);
+        cdp.once('Page.fileChooserOpened', (event) => { clearTimeout(bound); resolve(event); });
+      });
+      await page.keyboard.press('Enter');
+      await cdp.send('DOM.setFileInputFiles', { files: [path.join(pageFolder, 'demo.st1')],
+                                                backendNodeId: (await chooser).backendNodeId });
+      await statusReads(page, 'demo.st1 opened');
+      const keys = '{Enter}{Enter}232{Down*2}{Enter}50{Enter}{Esc}53';
+      await typeScript(page, keys);
+      const saved = await session.download();
+      const folder = temporaryFolder();
+      fs.copyFileSync(path.join(pageFolder, 'demo.st1'), path.join(folder, 'demo.st1'));
+      nativeRun(keys, folder, 'demo.st1');
+      check(saved.bytes.equals(fs.readFileSync(path.join(folder, 'demo.st1'))),
+            'the README example by keyboard alone, the file control included, saves the native bytes');
+      await typeScript(page, '{Tab}');
+      const tabInPicture = await focused();
+      await pressKeys(page.keyboard, parseKeyScript('{Shift+Tab}'));
+      const reloaded = page.waitForNavigation();
+      await page.keyboard.press('Enter');
+      await reloaded;
+      check(tabInPicture === 'screen', 'in the picture Tab is the editor\'s, and Enter presses "Start over"');
+      await session.close();
+    }
+
+    // A screen reader reads what the screen shows: the gold editor's text is in the page's
+    // accessibility tree.
+    {
+      const session = await openPage(browser, url);
+      await typeScript(session.page, `${demoLoaded}21`);
+      const names = [];
+      const walk = (node) => {
+        names.push(node.name || '');
+        (node.children || []).forEach(walk);
+      };
+      walk(await session.page.accessibility.snapshot({ interestingOnly: false }));
+      check(names.some((name) => name.includes('You have this much $ 12345')),
+            'the gold editor\'s text is in the accessibility tree');
+      await session.close();
+    }
+
+    // Installable (the browser finds no fault with its manifest), and once opened it opens
+    // again without a network.
+    {
+      // Not in a context of its own: a private window's page is never installable.
+      const session = await openPage(browser, url, { context: browser.defaultBrowserContext() });
+      const page = session.page;
+      const cdp = await page.createCDPSession();
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0,
+            `the page is installable (${installabilityErrors.map((error) => error.errorId).join(', ') || 'no errors'})`);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.setOfflineMode(true);
+      await page.reload();
+      await idle(page);
+      check(samePicture(await canvasPicture(page), nativeRun('', demoFolder()).picture),
+            'offline, the page opens again after one visit');
+      await session.close();
+    }
+
+    // What keeps the page from working is said on the page in words: opened from a file, or
+    // served without its program.
+    {
+      const lacking = temporaryFolder();
+      for (const file of fs.readdirSync(pageFolder)) {
+        if (file !== 'tarn.wasm') {
+          fs.copyFileSync(path.join(pageFolder, file), path.join(lacking, file));
+        }
+      }
+      const lackingServer = await servePage(lacking);
+      const cases = [
+        [`http://127.0.0.1:${lackingServer.address().port}/`, 'tarn.wasm', 'served without tarn.wasm'],
+        [`file://${pageFolder}/index.html`, 'served over http', 'opened from a file'],
+      ];
+      for (const [address, words, what] of cases) {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.goto(address);
+        await page.waitForFunction((expected) => {
+          const problem = document.getElementById('problem');
+          return !problem.hidden && problem.textContent.includes(expected);
+        }, { timeout: WAIT_MS }, words).then(() => check(true, `${what}: the page says so in words`),
+                                              () => check(false, `${what}: the page says so in words`));
+        await context.close();
+      }
+      lackingServer.close();
+      fs.rmSync(lacking, { recursive: true });
+    }
+
     // A phone, touch only: the strip of keys, the canvas across the width, the README's example
-    // with taps alone (the demo opened with its button before the first key).
+    // with taps alone (the demo opened with its button before the first key, the first Enter a tap
+// on the picture); turned sideways, the picture and the strip in view together.
     {
       const session = await openPage(browser, url, { mobile: true });
       const page = session.page;
@@ -368,15 +669,27 @@ async function main() {
       }));
       check(layout.strip && Math.abs(layout.width - 412) < 1,
             'a touch screen gets the strip of keys and a canvas as wide as the screen');
-      await page.setViewport({ width: 915, height: 412, isMobile: true, hasTouch: true,
-                               deviceScaleFactor: 2 });
-      check(await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width) === 915,
-            'turned sideways, the canvas is as wide as the screen again');
+      // Turned sideways (a phone of 844 x 390), the whole picture and the whole strip are in
+      // view together, the picture as high as the strip leaves room for, also with a status.
+      await page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true,
+                               deviceScaleFactor: 3 });
+      await page.evaluate(() => { document.getElementById('status').textContent = 'a status'; });
+      const sideways = await page.evaluate(() => {
+        const picture = document.getElementById('screen').getBoundingClientRect();
+        const strip = document.getElementById('touch-keys').getBoundingClientRect();
+        return { picture: picture.toJSON(), strip: strip.toJSON(), height: innerHeight, width: innerWidth };
+      });
+      check(sideways.picture.top >= 0 && sideways.picture.bottom <= sideways.strip.top + 0.5 &&
+            sideways.strip.bottom <= sideways.height + 0.5 && sideways.picture.right <= sideways.width + 0.5 &&
+            sideways.picture.height > sideways.height / 2,
+            `turned sideways, the picture and the strip fit the screen together (${JSON.stringify(sideways)})`);
       await page.setViewport({ width: 412, height: 915, isMobile: true, hasTouch: true,
                                deviceScaleFactor: 2 });
       await page.tap('#demo');
       await page.waitForFunction(() => document.getElementById('status').textContent.includes('opened'));
-      const taps = ['Enter', 'Enter', '2', '3', '2', 'ArrowDown', 'ArrowDown', 'Enter', '5', '0',
+      // A tap on the picture is Enter: the first of the example's.
+      await page.tap('#screen');
+      const taps = ['Enter', '2', '3', '2', 'ArrowDown', 'ArrowDown', 'Enter', '5', '0',
                     'Enter', 'Escape', '5', '3'];
       for (const key of taps) {
         await page.tap(`#touch-keys [data-key="${key}"]`);
