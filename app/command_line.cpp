@@ -60,6 +60,7 @@ std::string readLive(CommandLine& options, const std::string& text) {
 // clang-format off
 const OptionSpec kOptions[] = {
     {"--headless",   kEditor,        false, setFlag<&CommandLine::headless>},
+    {"--terminal",   kEditor,        false, setFlag<&CommandLine::terminal>},
     {"--fullscreen", kEditor,        false, setFlag<&CommandLine::fullscreen>},
     {"--no-backup",  kEditor | kSet, false, setFlag<&CommandLine::noBackup>},
     {"--json",       kShow | kSet,   false, setFlag<&CommandLine::json>},
@@ -119,6 +120,9 @@ std::string takeOperands(std::vector<std::string_view> operands, CommandLine& op
 }
 
 std::string checkOutputs(const CommandLine& options) {
+  if (options.headless && options.terminal) {
+    return "--headless and --terminal name two displays; give one";
+  }
   if (options.screenshotPath == kStandardStreamName && options.textPath == kStandardStreamName) {
     return "--screenshot and --text cannot both go to standard output (-)";
   }

@@ -16,6 +16,7 @@ enum class Command { editor, show, set, help, version };
 struct CommandLine {
   Command command = Command::editor;
   bool headless = false;
+  bool terminal = false;  // --terminal: the display in the terminal of the standard streams
   bool fullscreen = false;
   bool noBackup = false;  // --no-backup (editor and set): keep no NAME.bak at the first save
   bool json = false;      // show --json, set --json

@@ -20,4 +20,13 @@ std::vector<std::string> startHost(int argc, char** argv);
 // Windows. Returns why it could not, or nothing.
 std::string openWindow(const WindowOptions& options, std::unique_ptr<Backend>& window);
 
+// Opens the display in the terminal of the standard streams (POSIX hosts; Windows has none).
+// Returns why it could not, or nothing.
+std::string openTerminal(std::unique_ptr<Backend>& terminal);
+
+// Whether a run that names no display draws in the terminal: when the host names no display for
+// a window and the standard streams are a terminal, or when the window cannot open (`windowFailed`)
+// and they are.
+bool terminalIsTheDisplay(bool windowFailed);
+
 }  // namespace tarn

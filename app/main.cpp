@@ -70,6 +70,27 @@ bool writeOutputs(const tarn::CommandLine& options, const tarn::Frame& frame) {
   return written;
 }
 
+// The display the editor runs on: the headless one, the terminal, or the window (the terminal
+// where there is no display for one). Returns why none could open, or nothing.
+std::string openDisplay(const tarn::CommandLine& options, std::unique_ptr<tarn::Backend>& backend) {
+  if (options.headless) {
+    backend = std::make_unique<tarn::HeadlessBackend>();
+    return {};
+  }
+  if (options.terminal || tarn::terminalIsTheDisplay(false)) {
+    const std::string error = tarn::openTerminal(backend);
+    return error.empty() ? error : "no terminal to draw in (" + error + ")";
+  }
+  const std::string error = tarn::openWindow({options.scale, options.fullscreen}, backend);
+  if (error.empty()) {
+    return {};
+  }
+  if (tarn::terminalIsTheDisplay(true) && tarn::openTerminal(backend).empty()) {
+    return {};
+  }
+  return "no display for a window (" + error + "); use --headless --keys FILE to run without one";
+}
+
 int runCommand(int argc, char** argv) {
   tarn::keepStandardOutputErrors();
   const std::vector<std::string> arguments = tarn::startHost(argc, argv);
@@ -123,21 +144,22 @@ int runCommand(int argc, char** argv) {
   }
 
   std::unique_ptr<tarn::Backend> backend;
-  if (options.headless) {
-    backend = std::make_unique<tarn::HeadlessBackend>();
-  } else {
-    const std::string error = tarn::openWindow({options.scale, options.fullscreen}, backend);
-    if (!error.empty()) {
-      return usageError("no display for a window (" + error +
-                        "); use --headless --keys FILE to run without one");
-    }
+  if (const std::string error = openDisplay(options, backend); !error.empty()) {
+    return usageError(error);
   }
-
-  tarn::Screen screen(*backend, std::move(keys));
-  const int status = tarn::runEditor(screen, {.keepBackup = !options.noBackup,
-                                              .saveStatePath = options.saveStatePath,
-                                              .live = options.live});
-  if (!writeOutputs(options, screen.frame())) {
+  // The last frame outlives the display, so that a terminal is itself again before a text dump
+  // or a screenshot is written to it.
+  auto last = std::make_unique<tarn::Frame>();
+  int status = 0;
+  {
+    tarn::Screen screen(*backend, std::move(keys));
+    status = tarn::runEditor(screen, {.keepBackup = !options.noBackup,
+                                      .saveStatePath = options.saveStatePath,
+                                      .live = options.live});
+    *last = screen.frame();
+  }
+  backend.reset();
+  if (!writeOutputs(options, *last)) {
     return tarn::kBatchRefused;
   }
   return status;

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/host.h"
 #include "platform/sdl/window_module.h"
+#include "platform/terminal/terminal_backend.h"
 
 namespace tarn {
 namespace {
@@ -59,6 +61,16 @@ std::string openWindow(const WindowOptions& options, std::unique_ptr<Backend>& w
   char reason[256];
   window.reset(open(&options, reason, sizeof reason));
   return window ? std::string() : std::string(reason);
+}
+
+std::string openTerminal(std::unique_ptr<Backend>& terminal) {
+  return openTerminalDisplay(terminal);
+}
+
+bool terminalIsTheDisplay(bool windowFailed) {
+  const bool displayNamed =
+      std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  return standardStreamsAreATerminal() && (windowFailed || !displayNamed);
 }
 
 }  // namespace tarn

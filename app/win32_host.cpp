@@ -25,4 +25,10 @@ std::string openWindow(const WindowOptions& options, std::unique_ptr<Backend>& w
   return openWin32Window(options, window);
 }
 
+std::string openTerminal(std::unique_ptr<Backend>& /*terminal*/) {
+  return "tarn.exe draws in its window only";
+}
+
+bool terminalIsTheDisplay(bool /*windowFailed*/) { return false; }
+
 }  // namespace tarn

@@ -24,7 +24,8 @@ struct TextCell {
   friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
-// The hardware cursor of text mode, shown by the line entry as its typing mark.
+// Where the line entry shows its typing mark: text mode's hardware cursor, or in graphics mode
+// the cell it inverts (all of it in overwrite mode, its lower half in insert mode).
 struct TextCursor {
   bool visible = false;
   bool insert = false;  // insert mode shows a taller mark than overwrite

@@ -36,13 +36,8 @@ int columnsOf(const Frame& frame) {
 
 }  // namespace
 
-std::uint8_t characterAt(const Frame& frame, int row, int column) {
-  if (frame.mode == DisplayMode::text) {
-    return frame.cell(row, column).character;
-  }
-  // A printed character is drawn in one colour; lit pixels of several colours are a drawing.
-  std::array<std::uint8_t, 8> lit{};
-  std::uint8_t litColour = 0;
+CellPixels cellPixels(const Frame& frame, int row, int column) {
+  CellPixels cell;
   for (int y = 0; y < kGraphicsCellHeight; ++y) {
     for (int x = 0; x < kGlyphWidth; ++x) {
       const std::uint8_t pixel =
@@ -50,32 +45,37 @@ std::uint8_t characterAt(const Frame& frame, int row, int column) {
       if (pixel == 0) {
         continue;
       }
-      if (litColour != 0 && pixel != litColour) {
-        return ' ';
+      if (cell.colour == 0) {
+        cell.colour = pixel;
+      } else if (pixel != cell.colour) {
+        cell.oneColour = false;
       }
-      litColour = pixel;
-      lit[y] |= static_cast<std::uint8_t>(0x80 >> x);
+      cell.shape |= std::uint64_t{1} << ((kGraphicsCellHeight - 1 - y) * 8 + (7 - x));
     }
   }
+  return cell;
+}
+
+std::optional<std::uint8_t> glyphOfShape(std::uint64_t shape) {
   const auto& shapes = codesByShape();
-  const auto found = shapes.find(glyphMask(lit));
-  return found == shapes.end() ? ' ' : found->second;
+  const auto found = shapes.find(shape);
+  return found == shapes.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::uint8_t characterAt(const Frame& frame, int row, int column) {
+  if (frame.mode == DisplayMode::text) {
+    return frame.cell(row, column).character;
+  }
+  // A printed character is drawn in one colour; lit pixels of several colours are a drawing.
+  const CellPixels cell = cellPixels(frame, row, column);
+  return cell.oneColour ? glyphOfShape(cell.shape).value_or(' ') : ' ';
 }
 
 std::uint8_t colourAt(const Frame& frame, int row, int column) {
   if (frame.mode == DisplayMode::text) {
     return frame.cell(row, column).foreground;
   }
-  for (int y = 0; y < kGraphicsCellHeight; ++y) {
-    for (int x = 0; x < kGlyphWidth; ++x) {
-      const std::uint8_t pixel =
-          frame.pixel((column - 1) * kGlyphWidth + x, (row - 1) * kGraphicsCellHeight + y);
-      if (pixel != 0) {
-        return pixel;
-      }
-    }
-  }
-  return 0;
+  return cellPixels(frame, row, column).colour;
 }
 
 std::string rowText(const Frame& frame, int row) {

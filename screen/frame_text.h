@@ -1,11 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "screen/frame.h"
 
 namespace tarn {
+
+// The lit pixels of one 8 x 8 cell of graphics mode: its shape (row bytes, top row in the
+// highest byte, bit 7 of a row its leftmost pixel) and the colour of its first lit pixel.
+struct CellPixels {
+  std::uint64_t shape = 0;
+  std::uint8_t colour = 0;  // 0 when none is lit
+  bool oneColour = true;    // false when lit pixels of several colours make a drawing
+};
+CellPixels cellPixels(const Frame& frame, int row, int column);
+
+// The code whose graphics-mode glyph has `shape`; the blank shape reads as 32.
+std::optional<std::uint8_t> glyphOfShape(std::uint64_t shape);
 
 // Reads the text grid back from what the display shows. In graphics mode each 8 x 8 cell is
 // matched against the font: a cell whose lit pixels form no glyph or have several colours (frame

@@ -48,8 +48,8 @@ void Screen::clearScreen() {
     frame_.pixels.fill(kBackground);
   } else {
     frame_.cells.fill(TextCell{});
-    frame_.textCursor = {};
   }
+  frame_.textCursor = {};
   row_ = 1;
   column_ = 1;
   changed_ = true;
@@ -103,18 +103,21 @@ void Screen::writeCharacter(std::uint8_t character) {
 }
 
 void Screen::paintCell(int row, int column, std::uint8_t character, CellMark mark) {
+  TextCursor cursor = frame_.textCursor;
+  if (mark != CellMark::none) {
+    cursor = {true, mark == CellMark::insert, row, column};
+  } else if (cursor.visible && cursor.row == row && cursor.column == column) {
+    cursor.visible = false;
+  }
+  if (cursor != frame_.textCursor) {
+    frame_.textCursor = cursor;
+    changed_ = true;
+  }
   if (frame_.mode == DisplayMode::text) {
     TextCell& cell = frame_.cells[(row - 1) * kTextColumns + (column - 1)];
     const TextCell painted{character, colour_, kBackground};
-    TextCursor cursor = frame_.textCursor;
-    if (mark != CellMark::none) {
-      cursor = {true, mark == CellMark::insert, row, column};
-    } else if (cursor.visible && cursor.row == row && cursor.column == column) {
-      cursor.visible = false;
-    }
-    if (cell != painted || cursor != frame_.textCursor) {
+    if (cell != painted) {
       cell = painted;
-      frame_.textCursor = cursor;
       changed_ = true;
     }
     return;
@@ -168,9 +171,9 @@ void Screen::scrollUp() {
     std::copy(first + kTextColumns, first + kScrollRows * kTextColumns, first);
     std::fill(first + (kScrollRows - 1) * kTextColumns, first + kScrollRows * kTextColumns,
               TextCell{});
-    if (frame_.textCursor.visible) {
-      --frame_.textCursor.row;
-    }
+  }
+  if (frame_.textCursor.visible) {
+    --frame_.textCursor.row;
   }
   changed_ = true;
 }
