@@ -25,7 +25,8 @@ run_packages=(
 # The emulator checks give each emulator a fontconfig naming only fonts-dejavu-core's font.
 tests_packages=(
   libgtest-dev libgmock-dev cc65 fceux mednafen nestopia xvfb xdotool fonts-dejavu-core strace
-  retroarch libretro-nestopia lua-socket dbus dpkg-dev file man-db jq lintian x11-utils
+  retroarch libretro-nestopia lua-socket dbus dpkg-dev file man-db jq lintian x11-utils tmux
+  ncurses-term
 )
 bench_packages=(libbenchmark-dev)
 clang_packages=(clang libclang-rt-14-dev)

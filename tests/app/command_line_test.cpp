@@ -52,6 +52,9 @@ TEST(CommandLine, BadUsageIsOneLineAndStatusTwo) {
       {"set", "a.st1", "--json", "gold=5"},
       {"--scale=two"},
       {"--headless=yes"},
+      {"--headless", "--terminal"},
+      {"--terminal"},  // its standard streams are files, no terminal
+      {"show", "a.st1", "--terminal"},
       {"--screenshot", "-", "--text", "-"},
       {"--json", "a.st1"},
       {"set", "--json", "a.st1", "{}", "{}"},
