@@ -64,6 +64,7 @@ const OptionSpec kOptions[] = {
     {"--fullscreen", kEditor,        false, setFlag<&CommandLine::fullscreen>},
     {"--no-backup",  kEditor | kSet, false, setFlag<&CommandLine::noBackup>},
     {"--json",       kShow | kSet,   false, setFlag<&CommandLine::json>},
+    {"--watch",      kShow,          false, setFlag<&CommandLine::watch>},
     {"--keys",       kEditor,        true,  storePath<&CommandLine::keysPath>},
     {"--screenshot", kEditor,        true,  storePath<&CommandLine::screenshotPath>},
     {"--text",       kEditor,        true,  storePath<&CommandLine::textPath>},
@@ -87,8 +88,8 @@ bool isOption(std::string_view argument) { return argument.size() > 1 && argumen
 // running game stands for the file.
 std::string takeOperands(std::vector<std::string_view> operands, CommandLine& options) {
   const std::string command = commandName(options.command);
-  if (options.live && options.command == Command::set && options.json) {
-    return "set --json edits a file, not the running game of --live";
+  if (options.watch && !options.live) {
+    return "--watch follows the running game of --live, not a file";
   }
   if (options.live && options.command != Command::set && !operands.empty()) {
     return "--live edits the running game, not also the file " + std::string(operands.front());

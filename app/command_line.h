@@ -20,6 +20,7 @@ struct CommandLine {
   bool fullscreen = false;
   bool noBackup = false;  // --no-backup (editor and set): keep no NAME.bak at the first save
   bool json = false;      // show --json, set --json
+  bool watch = false;     // show --live --watch: the values again each time the game changes
   int scale = 3;
   std::optional<std::string> keysPath;
   std::optional<std::string> screenshotPath;  // "-": standard output

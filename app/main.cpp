@@ -16,6 +16,7 @@
 #include "app/standard_output.h"
 #include "app/version.h"
 #include "cli/batch.h"
+#include "game/edited_game.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/output_file.h"
 #include "platform/headless/png_writer.h"
@@ -113,20 +114,18 @@ int runCommand(int argc, char** argv) {
       std::cout << "tarn " << tarn::kVersion << "\n";
       return 0;
     case tarn::Command::show:
-      if (options.live) {
-        return tarn::runShowLive(*options.live, options.json, std::cout, std::cerr);
+    case tarn::Command::set: {
+      const std::unique_ptr<tarn::EditedGame> game =
+          options.live ? tarn::runningGame(*options.live)
+                       : tarn::fileGame(*options.saveStatePath, {!options.noBackup});
+      if (options.command == tarn::Command::show) {
+        return options.watch ? tarn::runWatch(*game, options.json, std::cout, std::cerr)
+                             : tarn::runShow(*game, options.json, std::cout, std::cerr);
       }
-      return tarn::runShow(*options.saveStatePath, options.json, std::cout, std::cerr);
-    case tarn::Command::set:
-      if (options.live) {
-        return tarn::runSetLive(*options.live, options.assignments, std::cerr);
-      }
-      if (options.json) {
-        return tarn::runSetJson(*options.saveStatePath, options.jsonSource, std::cin,
-                                {!options.noBackup}, std::cerr);
-      }
-      return tarn::runSet(*options.saveStatePath, options.assignments, {!options.noBackup},
-                          std::cerr);
+      return options.json
+                 ? tarn::runSetJson(*game, options.jsonSource, std::cin, std::cerr)
+                 : tarn::runSet(*game, options.assignments, std::cerr);
+    }
     case tarn::Command::editor:
       break;
   }

@@ -13,8 +13,11 @@
 
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
+#include "game/edited_game.h"
 #include "live/live_game.h"
+#include "live/udp_link.h"
 #include "model/field_values.h"
+#include "model/save_rule.h"
 #include "model/save_state_codec.h"
 
 namespace {
@@ -49,11 +52,11 @@ int main(int argc, char** argv) {
   const int rounds = std::max(1, std::atoi(argv[3]));
   using namespace tarn;
 
-  auto game = std::make_unique<LiveGame>(LiveTarget{EmulatorKind::retroarch, "127.0.0.1", port});
-  auto model = std::make_unique<SaveStateModel>();
-  LastRead record;
+  const LiveTarget target{EmulatorKind::retroarch, "127.0.0.1", port};
+  auto game = std::make_unique<LiveGame>(target);
+  auto read = std::make_unique<LiveRead>();
   const double liveRead = medianMs(rounds, [&](int) {
-    if (const std::string error = readLiveGame(*game, *model, record); !error.empty()) {
+    if (const std::string error = readLiveGame(*game, *read); !error.empty()) {
       fail(error);
     }
   });
@@ -69,12 +72,39 @@ int main(int argc, char** argv) {
   });
   const FieldRef gold{&fieldEntry(FieldValue::gold), 0, 1};
   const FieldRef strength{&kTable[4], 1, 1};
-  const double liveSave = medianMs(rounds, [&](int round) {
-    setStoredValue(*model, gold, 200000 + static_cast<std::uint32_t>(round));
+  // The save's steps up to the frame wait: a fresh read, the save rule, the writes.
+  LastRead base;
+  base.fields = read->image;
+  decodeSaveState(read->image, base.stored);
+  const double liveWrite = medianMs(rounds, [&](int round) {
+    auto player = std::make_unique<SaveStateModel>(base.stored);
+    setStoredValue(*player, gold, 200000 + static_cast<std::uint32_t>(round));
+    setStoredValue(*player, strength, 10 + static_cast<std::uint32_t>(round % 80));
+    auto fresh = std::make_unique<LiveRead>();
+    if (const std::string error = readLiveGame(*game, *fresh); !error.empty()) {
+      fail(error);
+    }
+    const SaveMerge merge = mergeForSave(base, *player, fresh->image);
+    SaveStateImage encoded = fresh->image;
+    encodeSaveState(merge.merged, encoded);
+    SaveStateImage wanted = fresh->image;
+    copyFieldBytes(merge.written, encoded, wanted);
+    if (const std::string error = writeLiveGame(*game, fresh->image, wanted); !error.empty()) {
+      fail(error);
+    }
+  });
+  // The whole save of the edited game, the read-back after the game's frames included.
+  const std::unique_ptr<EditedGame> edited = runningGame(target);
+  auto model = std::make_unique<SaveStateModel>();
+  if (!edited->load(*model).done) {
+    fail("cannot read the game");
+  }
+  const double liveSave = medianMs(std::min(rounds, 20), [&](int round) {
+    setStoredValue(*model, gold, 300000 + static_cast<std::uint32_t>(round));
     setStoredValue(*model, strength, 10 + static_cast<std::uint32_t>(round % 80));
-    const LiveSaveReport report = saveLiveGame(*game, *model, record);
-    if (!report.error.empty() || !report.notLanded.empty()) {
-      fail("a live save did not land: " + report.error);
+    const GameReport report = edited->save(*model, {});
+    if (!report.done) {
+      fail("a live save did not land: " + report.line);
     }
   });
 
@@ -88,7 +118,8 @@ int main(int argc, char** argv) {
   const double fileSave = medianMs(rounds, [&](int round) {
     setStoredValue(*fileModel, gold, 200000 + static_cast<std::uint32_t>(round));
     setStoredValue(*fileModel, strength, 10 + static_cast<std::uint32_t>(round % 80));
-    const SaveChoices choices{.keepBackup = false, .saveChangedFile = [] { return true; }};
+    const SaveChoices choices{
+        .keepBackup = false, .saveChangedFile = [] { return true; }, .saveOverConflicts = nullptr};
     if (saveSaveStateFile(*fileModel, fileRecord, choices) != FileError::none) {
       fail("cannot save " + state);
     }
@@ -96,7 +127,9 @@ int main(int argc, char** argv) {
   std::printf("live read (status, the fields' 752 bytes, the mapping check)  %.2f ms\n", liveRead);
   std::printf("live read of the whole 8 KiB work RAM (one READ_CORE_RAM)      %.2f ms\n",
               wholeRead);
-  std::printf("live save of 2 fields (fresh read, writes, read back)          %.2f ms\n", liveSave);
+  std::printf("live save of 2 fields before the frame wait (read, rule, writes) %.2f ms\n",
+              liveWrite);
+  std::printf("live save of 2 fields with the read-back after two frames      %.2f ms\n", liveSave);
   std::printf("file load of %s  %.2f ms\n", state.c_str(), fileLoad);
   std::printf("file save of 2 fields into it (journal, flush)  %.2f ms\n", fileSave);
   return 0;

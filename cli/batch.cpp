@@ -1,130 +1,141 @@
 #include "cli/batch.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "cli/assignments.h"
 #include "cli/json_assignments.h"
 #include "cli/json_input.h"
 #include "cli/show.h"
-#include "formats/load_save_state.h"
-#include "formats/write_save_state.h"
-#include "live/live_game.h"
 #include "model/field_values.h"
 #include "text/name_list.h"
 
 namespace tarn {
 namespace {
 
-// "PATH: TEXT", and the reason after it when there is one: the load's detail ("Not a save state:
-// too short (6 bytes)") or the host's ("Path/File access error (is a directory)").
-std::string fileRefusal(const std::string& path, const StateError& error,
-                        const std::string& detail = {}) {
-  const std::string reason = detail.empty() ? error.reason() : detail;
-  return path + ": " + std::string(errorText(error)) + (reason.empty() ? "" : " (" + reason + ")");
-}
+// --watch reads the game this often: a few reads a second, each about 0.1 ms of the game's time.
+constexpr std::chrono::milliseconds kWatchEvery{250};
 
 int refused(std::ostream& errors, const std::string& line) {
   errors << "tarn: " << line << "\n";
   return kBatchRefused;
 }
 
-void printShow(const SaveStateModel& model, FileKind kind, bool json, std::ostream& out) {
-  const ItemCatalogue catalogue = fillItemCatalogue();
-  if (json) {
-    out << showJson(model, catalogue, fileKindName(kind)).dump(2) << "\n";
-  } else {
-    out << showText(model, catalogue, fileKindName(kind));
+// Reads the game, telling on `errors` what the load noted of a file (a journal beside it).
+bool loadReported(EditedGame& game, SaveStateModel& model, std::ostream& errors) {
+  const GameReport report = game.load(model);
+  if (!report.done) {
+    refused(errors, report.line);
+    return false;
   }
+  for (const std::string& note : report.notes) {
+    errors << "tarn: " << game.name() << ": " << note << "\n";
+  }
+  return true;
 }
 
-// Loads, telling on `errors` what the load did with a journal beside the file, and why it failed;
-// false when it failed.
-bool loadReported(SaveStateModel& model, KnownFile& file, const std::string& path,
-                  std::ostream& errors) {
-  const LoadReport report = loadSaveStateFile(model, file, path);
-  if (const std::string_view journal = journalText(report.journal); !journal.empty()) {
-    errors << "tarn: " << path << ": " << journal << "\n";
+// A batch command has nobody to ask: a changed file is saved by the save rule (the other
+// program's fields kept), fields both changed and another session of the game are refused.
+const SaveQuestions kBatchQuestions{[] { return true; }, nullptr, nullptr};
+
+std::string refusalOf(const GameReport& report, const EditedGame& game) {
+  if (!report.conflicts.empty()) {
+    return game.name() + ": changed " + (game.isLive() ? "by the game" : "on disk") +
+           " since tarn read it, as by this command: " + listOfNames(report.conflicts) +
+           "; nothing is written";
   }
-  if (report.error.failed()) {
-    refused(errors, fileRefusal(path, report.error, report.detail));
-  }
-  return !report.error.failed();
+  return report.line;
 }
 
-}  // namespace
-
-int runShow(const std::string& path, bool json, std::ostream& out, std::ostream& errors) {
-  auto model = std::make_unique<SaveStateModel>();
-  KnownFile file;
-  if (!loadReported(*model, file, path, errors)) {
-    return kBatchRefused;
-  }
-  printShow(*model, file.kind, json, out);
-  return kBatchDone;
-}
-
-int runShowLive(const LiveTarget& target, bool json, std::ostream& out, std::ostream& errors) {
-  auto game = std::make_unique<LiveGame>(target);
-  auto model = std::make_unique<SaveStateModel>();
-  LastRead last;
-  if (const std::string error = readLiveGame(*game, *model, last); !error.empty()) {
-    return refused(errors, error);
-  }
-  printShow(*model, FileKind::live, json, out);
-  return kBatchDone;
-}
-
-namespace {
-
-// Loads the file, applies the assignments that `read` makes from the loaded model and the file's
-// kind (nothing, and a refusal, when it refuses) and saves once through the editor's own save.
+// Reads the game, applies the assignments that `read` makes from the loaded model and the game's
+// kind (nothing, and a refusal, when it refuses) and saves once by the save rule.
 template <typename Read>
-int setValues(const std::string& path, const SetOptions& options, std::ostream& errors, Read read) {
+int setValues(EditedGame& game, std::ostream& errors, Read read) {
   auto model = std::make_unique<SaveStateModel>();
-  KnownFile file;
-  if (!loadReported(*model, file, path, errors)) {
+  if (!loadReported(game, *model, errors)) {
     return kBatchRefused;
   }
   std::vector<Assignment> assignments;
-  if (const std::string refusal = read(*model, file.kind, assignments); !refusal.empty()) {
+  if (const std::string refusal = read(*model, game.kindName(), assignments); !refusal.empty()) {
     return refused(errors, refusal);
   }
   if (assignments.empty()) {
-    return kBatchDone;  // every value given is what the file holds: nothing to save
+    return kBatchDone;  // every value given is what the game holds: nothing to save
   }
   for (const Assignment& assignment : assignments) {
     setStoredValue(*model, assignment.field, assignment.stored);
   }
-  // The same safe save as the editor's; a file that another program changed between the load
-  // and the save is left to that program, since nobody is there to be asked.
-  const SaveChoices choices{.keepBackup = options.backup, .saveChangedFile = [] { return false; }};
-  if (const StateError error = saveSaveStateFile(*model, file, choices); error != FileError::none) {
-    return refused(errors, fileRefusal(path, error));
+  if (const GameReport report = game.save(*model, kBatchQuestions); !report.done) {
+    return refused(errors, refusalOf(report, game));
   }
   return kBatchDone;
 }
 
+void printShow(const SaveStateModel& model, const std::string& kind, bool json, bool oneLine,
+               std::ostream& out) {
+  const ItemCatalogue catalogue = fillItemCatalogue();
+  if (json) {
+    out << showJson(model, catalogue, kind).dump(oneLine ? -1 : 2) << "\n";
+  } else {
+    out << showText(model, catalogue, kind);
+  }
+  out.flush();
+}
+
 }  // namespace
 
-int runSet(const std::string& path, std::span<const std::string> texts, const SetOptions& options,
-           std::ostream& errors) {
+int runShow(EditedGame& game, bool json, std::ostream& out, std::ostream& errors) {
+  auto model = std::make_unique<SaveStateModel>();
+  if (!loadReported(game, *model, errors)) {
+    return kBatchRefused;
+  }
+  printShow(*model, game.kindName(), json, false, out);
+  return kBatchDone;
+}
+
+int runWatch(EditedGame& game, bool json, std::ostream& out, std::ostream& errors,
+             const std::function<bool()>& stop) {
+  auto model = std::make_unique<SaveStateModel>();
+  if (!loadReported(game, *model, errors)) {
+    return kBatchRefused;
+  }
+  printShow(*model, game.kindName(), json, true, out);
+  auto shown = std::make_unique<SaveStateModel>(*model);
+  for (;;) {
+    std::this_thread::sleep_for(kWatchEvery);
+    if (stop()) {
+      return kBatchDone;
+    }
+    // Nothing is edited here: every value read is the game's.
+    if (const GameReport report = game.load(*model); !report.done) {
+      return refused(errors, report.line);
+    }
+    if (!(*model == *shown)) {
+      printShow(*model, game.kindName(), json, true, out);
+      *shown = *model;
+    }
+  }
+}
+
+int runSet(EditedGame& game, std::span<const std::string> texts, std::ostream& errors) {
   const ItemCatalogue catalogue = fillItemCatalogue();
   std::vector<Assignment> assignments;
-  // Every assignment is checked before the file is touched.
+  // Every assignment is checked before the game is touched.
   if (const std::string refusal = readAssignments(catalogue, texts, assignments);
       !refusal.empty()) {
     return refused(errors, refusal);
   }
-  return setValues(path, options, errors,
-                   [&](const SaveStateModel&, FileKind, std::vector<Assignment>& to) {
+  return setValues(game, errors,
+                   [&](const SaveStateModel&, const std::string&, std::vector<Assignment>& to) {
                      to = std::move(assignments);
                      return std::string();
                    });
 }
 
-int runSetJson(const std::string& path, const std::string& source, std::istream& in,
-               const SetOptions& options, std::ostream& errors) {
+int runSetJson(EditedGame& game, const std::string& source, std::istream& in,
+               std::ostream& errors) {
   std::string text;
   std::string refusal = source == kJsonFromInput ? readJsonInput(in, text) : std::string();
   nlohmann::ordered_json object;
@@ -137,43 +148,17 @@ int runSetJson(const std::string& path, const std::string& source, std::istream&
   }
   const ItemCatalogue catalogue = fillItemCatalogue();
   return setValues(
-      path, options, errors,
-      [&](const SaveStateModel& model, FileKind kind, std::vector<Assignment>& assignments) {
+      game, errors,
+      [&](const SaveStateModel& model, const std::string& kind,
+          std::vector<Assignment>& assignments) {
         std::vector<std::string> texts;
-        const nlohmann::ordered_json current = showJson(model, catalogue, fileKindName(kind));
+        const nlohmann::ordered_json current = showJson(model, catalogue, kind);
         if (std::string refusal = readJsonAssignments(catalogue, object, current, texts);
             !refusal.empty()) {
           return refusal;
         }
         return readAssignments(catalogue, texts, assignments);
       });
-}
-
-int runSetLive(const LiveTarget& target, std::span<const std::string> texts, std::ostream& errors) {
-  const ItemCatalogue catalogue = fillItemCatalogue();
-  std::vector<Assignment> assignments;
-  if (const std::string refusal = readAssignments(catalogue, texts, assignments);
-      !refusal.empty()) {
-    return refused(errors, refusal);
-  }
-  auto game = std::make_unique<LiveGame>(target);
-  auto model = std::make_unique<SaveStateModel>();
-  LastRead last;
-  if (const std::string error = readLiveGame(*game, *model, last); !error.empty()) {
-    return refused(errors, error);
-  }
-  for (const Assignment& assignment : assignments) {
-    setStoredValue(*model, assignment.field, assignment.stored);
-  }
-  const LiveSaveReport report = saveLiveGame(*game, *model, last);
-  if (!report.error.empty()) {
-    return refused(errors, report.error);
-  }
-  if (!report.notLanded.empty()) {
-    return refused(errors, describeTarget(target) + ": written but not read back as written: " +
-                               listOfNames(report.notLanded));
-  }
-  return kBatchDone;
 }
 
 }  // namespace tarn

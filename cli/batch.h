@@ -1,48 +1,45 @@
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "live/live_target.h"
-#include "model/save_state_model.h"
+#include "game/edited_game.h"
 
 namespace tarn {
 
 // The exit statuses of the batch commands.
 constexpr int kBatchDone = 0;
-constexpr int kBatchRefused = 1;  // a value or the file refused; nothing written
+constexpr int kBatchRefused = 1;  // a value or the game refused; nothing written
 constexpr int kBatchUsage = 2;    // set --json given something that is not JSON, or too much
 
-// `tarn show SAVESTATE [--json]`: prints every value the editor can change to `out`, as text or
-// as one JSON object. A file that cannot be loaded is one line on `errors`.
-int runShow(const std::string& path, bool json, std::ostream& out, std::ostream& errors);
+// `tarn show SAVESTATE|--live EMULATOR [--json]`: prints every value the editor can change to
+// `out`, as text or as one JSON object. A game that cannot be read is one line on `errors`.
+int runShow(EditedGame& game, bool json, std::ostream& out, std::ostream& errors);
 
-struct SetOptions {
-  bool backup = true;  // false for --no-backup: keep no NAME.bak at the first save
-};
+// `tarn show --live EMULATOR --watch [--json]`: prints the values, then again each time the game
+// changes them (a JSON object a line with `json`), reading a few times a second, until `stop`
+// says so (the program: until it is interrupted) or the game no longer answers (status 1).
+int runWatch(
+    EditedGame& game, bool json, std::ostream& out, std::ostream& errors,
+    const std::function<bool()>& stop = [] { return false; });
 
-// `tarn set SAVESTATE NAME=VALUE...`: checks every assignment, then loads the file, sets the
-// values and saves it once through the editor's own save. The first bad assignment or a file
-// that cannot be loaded or saved is one line on `errors` and leaves the file as it was.
-int runSet(const std::string& path, std::span<const std::string> assignments,
-           const SetOptions& options, std::ostream& errors);
+// `tarn set SAVESTATE|--live EMULATOR NAME=VALUE...`: checks every assignment, then reads the
+// game, sets the values and saves once by the save rule. The first bad assignment, a game that
+// cannot be read or saved, fields that the other side changed too, another session of the running
+// game, or fields the game put back, are one line on `errors` (status 1); a refusal before the
+// write leaves the game as it was.
+int runSet(EditedGame& game, std::span<const std::string> assignments, std::ostream& errors);
 
-// `tarn set --json SAVESTATE [JSON|-]`: the same from an object in show --json's shape (see
-// readJsonAssignments), all or nothing; `source` is the object's text, or kJsonFromInput for the
-// text of `in`. Text that is not JSON, or beyond the bounds of json_input.h, is bad usage.
+// `tarn set --json SAVESTATE|--live EMULATOR [JSON|-]`: the same from an object in show --json's
+// shape (see readJsonAssignments), all or nothing; `source` is the object's text, or
+// kJsonFromInput for the text of `in`. Text that is not JSON, or beyond the bounds of
+// json_input.h, is bad usage.
 inline constexpr std::string_view kJsonFromInput = "-";
-int runSetJson(const std::string& path, const std::string& source, std::istream& in,
-               const SetOptions& options, std::ostream& errors);
-
-// `tarn show --live EMULATOR` and `tarn set --live EMULATOR NAME=VALUE...`: the same on the
-// game running in the emulator. set writes only the fields it names (the game keeps the rest),
-// reads them back and fails, naming them, when some did not land. Nothing is written when the
-// emulator does not answer, answers something else or its addresses do not hold this game.
-int runShowLive(const LiveTarget& target, bool json, std::ostream& out, std::ostream& errors);
-int runSetLive(const LiveTarget& target, std::span<const std::string> assignments,
+int runSetJson(EditedGame& game, const std::string& source, std::istream& in,
                std::ostream& errors);
 
 }  // namespace tarn

@@ -12,8 +12,9 @@
 #include "formats/containers/zlib_streams.h"
 #include "formats/load_save_state.h"
 #include "formats/recognise_file.h"
-#include "model/changed_fields.h"
+#include "model/field_table.h"
 #include "model/layout.h"
+#include "model/save_rule.h"
 #include "model/save_state_codec.h"
 
 namespace tarn {
@@ -38,34 +39,50 @@ struct Written {
   std::size_t length = 0;
 };
 
-// The values the file holds now, with the fields the user changed since `stored` over them.
-SaveStateModel mergedOver(std::span<const std::uint8_t, layout::kFileExtent> now,
-                          const SaveStateModel& edited, const SaveStateModel& stored) {
-  SaveStateModel fresh = edited;
-  decodeSaveState(now, fresh);
-  return applyChangedFields(edited, stored, fresh);
+// The values the file holds now, with the fields the user changed since `last` over them (the
+// save rule); when the user and the other program changed the same fields, the user is asked
+// first, and a no is `declined`.
+bool mergedOver(std::span<const std::uint8_t, layout::kFileExtent> now, const LastRead& last,
+                const SaveChoices& choices, SaveStateModel& model) {
+  SaveStateImage image{};
+  std::copy(now.begin(), now.end(), image.begin());
+  SaveMerge merge = mergeForSave(last, model, image);
+  if (!merge.conflicts.empty()) {
+    std::vector<std::string> names;
+    for (const FieldRef& field : merge.conflicts) {
+      names.push_back(fieldName(field));
+    }
+    if (!choices.saveOverConflicts || !choices.saveOverConflicts(names)) {
+      return false;
+    }
+  }
+  model = std::move(merge.merged);
+  return true;
 }
 
 // A raw file gets its field runs in the write order, a short file first made long enough to hold
 // them all.
-void rawFilePlan(std::span<const std::uint8_t> current, bool changed, const SaveStateModel& stored,
-                 Written& written, WritePlan& plan) {
+StateError rawFilePlan(std::span<const std::uint8_t> current, bool changed, const LastRead& last,
+                       const SaveChoices& choices, Written& written, WritePlan& plan) {
   if (changed) {
     SaveStateImage now{};
     std::copy_n(current.begin(), std::min(current.size(), now.size()), now.begin());
-    written.model = mergedOver(now, written.model, stored);
+    if (!mergedOver(now, last, choices, written.model)) {
+      return FileError::declined;
+    }
   }
   encodeSaveState(written.model, written.image);
   written.length = std::max<std::size_t>(current.size(), layout::kFileExtent);
   plan.extendTo = static_cast<off_t>(layout::kFileExtent);
   plan.ranges = bytesAt(layout::kWriteOrder, written.image);
+  return {};
 }
 
 // A container is rewritten whole around its edited work RAM, from the file as the save read it,
 // so that everything the emulator keeps beside the work RAM stays as the file has it.
-StateRefusal containerPlan(std::span<const std::uint8_t> current, bool changed,
-                           const SaveStateModel& stored, FileKind kind, Written& written,
-                           WritePlan& plan) {
+StateError containerPlan(std::span<const std::uint8_t> current, bool changed,
+                         const LastRead& last, const SaveChoices& choices, FileKind kind,
+                         Written& written, WritePlan& plan) {
   OpenedContainer container;
   const ContainerError found = openContainer(current, container);
   if (found == ContainerError::notAContainer ||
@@ -76,8 +93,8 @@ StateRefusal containerPlan(std::span<const std::uint8_t> current, bool changed,
     return refusalOf(found);
   }
   const auto fields = std::span(container.workRam).first<layout::kFileExtent>();
-  if (changed) {
-    written.model = mergedOver(fields, written.model, stored);
+  if (changed && !mergedOver(fields, last, choices, written.model)) {
+    return FileError::declined;
   }
   encodeSaveState(written.model, fields);
   std::copy(fields.begin(), fields.end(), written.image.begin());
@@ -88,7 +105,7 @@ StateRefusal containerPlan(std::span<const std::uint8_t> current, bool changed,
   whole.bytes.resize(std::max(written.container.size(), current.size()));
   plan.ranges.push_back(std::move(whole));
   plan.cutTo = static_cast<off_t>(written.container.size());
-  return StateRefusal::none;
+  return {};
 }
 
 }  // namespace
@@ -108,11 +125,11 @@ StateError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveC
                                    WritePlan& plan) {
       written.model = model;
       if (raw) {
-        rawFilePlan(current, changed, file.last.stored, written, plan);
-        return true;
+        refusal = rawFilePlan(current, changed, file.last, choices, written, plan);
+        return !refusal.failed();
       }
       try {
-        refusal = containerPlan(current, changed, file.last.stored, file.kind, written, plan);
+        refusal = containerPlan(current, changed, file.last, choices, file.kind, written, plan);
       } catch (const containers::ZlibFailure&) {
         refusal = StateRefusal::compressionFailed;  // before anything is written
       }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <string_view>
 
 #include "files/file_access.h"
@@ -15,6 +17,9 @@ struct SaveChoices {
   bool keepBackup = true;  // the first save of the run into the loaded file writes NAME.bak
   // Asked when the file changed on disk since it was read or last saved: true saves anyway.
   std::function<bool()> saveChangedFile;
+  // Asked then, with the fields that both the user and the other program changed (to different
+  // values), when there are any: true writes the user's values, false writes nothing (declined).
+  std::function<bool(const std::vector<std::string>& fields)> saveOverConflicts = nullptr;
 };
 
 // Writes every field of `model` into the file at `file.path`, the stats also into their mirror;
@@ -22,7 +27,7 @@ struct SaveChoices {
 // that the file still holds what tarn read or last wrote (else it asks), and the first save of
 // the run keeps the file as the save found it in NAME.bak. A file that changed and is saved
 // anyway gets only the fields the user changed since the load (or the last save) over what it
-// holds now, and `model` takes the other program's values of the others. A save that went
+// holds now (model/save_rule.h), and `model` takes the other program's values of the others. A save that went
 // through makes what it wrote the new reference of `file`. On failure the file is as it was
 // before and `model` is unchanged.
 StateError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveChoices& choices,

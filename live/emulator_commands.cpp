@@ -43,6 +43,15 @@ std::optional<std::uint32_t> number(std::string_view text, int base) {
   return value;
 }
 
+std::optional<std::uint64_t> wideNumber(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || failure != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 std::string_view readName(EmulatorKind emulator) {
   return emulator == EmulatorKind::retroarch ? "READ_CORE_RAM" : "R";
 }
@@ -65,11 +74,16 @@ std::string statusCommand(EmulatorKind emulator) {
 std::optional<EmulatorStatus> parseStatus(EmulatorKind emulator, std::string_view reply) {
   const std::vector<std::string_view> parts = words(reply);
   if (emulator == EmulatorKind::fceux) {
-    // "S nes": the script runs inside FCEUX, which runs a game whenever the script does.
-    if (parts.size() != 2 || parts[0] != "S") {
+    // "S nes FRAME LOADS": the script runs inside FCEUX, which runs a game whenever the script
+    // does; the frame count and the states loaded since the script started.
+    if (parts.size() != 4 || parts[0] != "S") {
       return std::nullopt;
     }
-    return EmulatorStatus{true, std::string(parts[1])};
+    const std::optional<std::uint64_t> frame = wideNumber(parts[2]);
+    if (!frame || !wideNumber(parts[3])) {
+      return std::nullopt;
+    }
+    return EmulatorStatus{true, std::string(parts[1]), "loads " + std::string(parts[3]), frame};
   }
   // "GET_STATUS PLAYING nes,wram,crc32=985237fd", "GET_STATUS PAUSED ...", "GET_STATUS
   // CONTENTLESS".
@@ -77,13 +91,17 @@ std::optional<EmulatorStatus> parseStatus(EmulatorKind emulator, std::string_vie
     return std::nullopt;
   }
   if (parts[1] == "CONTENTLESS") {
-    return EmulatorStatus{false, ""};
+    return EmulatorStatus{false, "", "", std::nullopt};
   }
   if ((parts[1] != "PLAYING" && parts[1] != "PAUSED") || parts.size() < 3) {
     return std::nullopt;
   }
-  const std::string_view details = reply.substr(parts[0].size() + parts[1].size() + 2);
-  return EmulatorStatus{true, std::string(details.substr(0, details.find(',')))};
+  std::string_view details = reply.substr(parts[0].size() + parts[1].size() + 2);
+  if (details.ends_with('\n')) {
+    details.remove_suffix(1);
+  }
+  return EmulatorStatus{true, std::string(details.substr(0, details.find(','))),
+                        std::string(details), std::nullopt};
 }
 
 std::string readCommand(EmulatorKind emulator, std::size_t offset, std::size_t count) {

@@ -28,10 +28,15 @@ std::uint32_t addressOf(EmulatorKind emulator, std::size_t offset);
 // The question for the emulator's state ("GET_STATUS"; the Lua script's "S").
 std::string statusCommand(EmulatorKind emulator);
 
-// What a status reply says: whether a game runs, and for which system.
+// What a status reply says: whether a game runs, for which system, what tells this session of
+// the game from another, and (the Lua script) how many frames the game has run.
 struct EmulatorStatus {
   bool running = false;  // a game is loaded (playing or paused)
   std::string system;    // RetroArch's system id of the core ("nes"), the script's "nes"
+  // RetroArch: the content and its checksum ("nes,wram,crc32=985237fd"); the script: how many
+  // states FCEUX has loaded since it started. Another value: another game or a state loaded.
+  std::string session;
+  std::optional<std::uint64_t> frame;  // the script's emu.framecount(); RetroArch tells none
 };
 std::optional<EmulatorStatus> parseStatus(EmulatorKind emulator, std::string_view reply);
 

@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "live/command_link.h"
+
 namespace tarn {
 
 // The link to tarn's Lua script in an FCEUX without lua-socket: requests and replies as files
 // beside each other in the user's own runtime folder, BASE.request and BASE.reply, each made
 // under another name and renamed into place so that neither side reads half of one. The script
 // answers once a frame and keeps BASE.ready while it runs.
-class FileExchange {
+class FileExchange : public CommandLink {
  public:
   // BASE for the script on `port`: $XDG_RUNTIME_DIR/tarn-fceux-PORT, else in $HOME, else (on
   // Windows) in %LOCALAPPDATA%.
@@ -22,13 +24,15 @@ class FileExchange {
 
   explicit FileExchange(std::string base) : base_(std::move(base)) {}
 
-  bool send(std::string_view request);
+  bool send(std::string_view request) override;
   // The reply, once BASE.reply is there, waiting at most `timeoutMs`; it is taken away.
-  std::optional<std::string> receive(int timeoutMs);
+  std::optional<std::string> receive(int timeoutMs) override;
   // Takes away a reply that nobody read.
-  void discardPending();
+  void discardPending() override;
 
-  const std::string& base() const { return base_; }
+  // BASE.request, where the requests go.
+  std::string where() const override { return base_ + ".request"; }
+  std::string_view reachedBy() const override { return "through"; }
 
  private:
   std::string base_;

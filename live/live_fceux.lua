@@ -5,7 +5,7 @@
 -- the user's runtime folder ($XDG_RUNTIME_DIR, else $HOME, else %LOCALAPPDATA%):
 -- tarn-fceux-PORT.request, answered in tarn-fceux-PORT.reply, while tarn-fceux-PORT.ready says
 -- that the script runs. Requests:
---   S              -> S nes
+--   S              -> S nes FRAME LOADS   (emu.framecount(), the states loaded since the start)
 --   R ADDR COUNT   -> R ADDR BYTE...      (ADDR and BYTE in hexadecimal, COUNT in decimal)
 --   W ADDR BYTE... -> W ADDR COUNT OK
 -- Only the cartridge's work RAM, $6000-$7FFF, is read or written; anything else gets no answer
@@ -47,9 +47,17 @@ local function write(address, text)
   return string.format("W %X %d OK", address, #bytes)
 end
 
+-- A state loaded (a slot, a movie, another script) is another session of the game for tarn.
+local loads = 0
+if savestate.registerload then
+  savestate.registerload(function()
+    loads = loads + 1
+  end)
+end
+
 local function answer(request)
   if request == "S" then
-    return "S nes"
+    return string.format("S nes %d %d", emu.framecount(), loads)
   end
   local address, count = request:match("^R (%x+) (%d+)$")
   if address then

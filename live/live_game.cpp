@@ -1,45 +1,44 @@
 #include "live/live_game.h"
 
 #include <algorithm>
-#include <memory>
+#include <chrono>
 #include <optional>
+#include <thread>
 
-#include "live/emulator_commands.h"
+#include "live/file_exchange.h"
+#include "live/udp_link.h"
 #include "live/work_ram_check.h"
-#include "model/changed_fields.h"
-#include "model/field_values.h"
-#include "model/save_state_codec.h"
+#include "text/message_text.h"
 
 namespace tarn {
 namespace {
 
 using layout::kFileExtent;
 
+// A frame of the NES (60 Hz; 50 Hz on PAL, hence 20 ms), and how long the read-back waits for
+// the frames to go by: RetroArch has no frame count to ask for, the script may be paused.
+constexpr std::chrono::milliseconds kFrameTime{20};
+constexpr int kFramesBeforeReadBack = 2;
+constexpr std::chrono::milliseconds kMostFrameWait{500};
+
 // What went wrong in one exchange with the emulator, as the line the user reads.
 std::string noAnswer(const LiveGame& game) {
-  if (game.files) {
-    return "No emulator answers through " + game.files->base() +
-           ".request: is FCEUX running tarn's live_fceux.lua?";
-  }
-  const std::string where = game.target.host + ":" + std::to_string(game.target.port);
-  return game.target.emulator == EmulatorKind::retroarch
-             ? "No emulator answers on " + where + ": is network_cmd_enable on?"
-             : "No emulator answers on " + where + ": is FCEUX running tarn's live_fceux.lua?";
+  const std::string hint = game.target.emulator == EmulatorKind::retroarch
+                               ? "is network_cmd_enable on?"
+                               : "is FCEUX running tarn's live_fceux.lua?";
+  return "No emulator answers " + std::string(game.link->reachedBy()) + " " + game.link->where() +
+         ": " + hint;
 }
 
 std::string strangeAnswer(const LiveGame& game) {
-  return game.target.host + ":" + std::to_string(game.target.port) + " answers, but not as " +
+  return game.link->where() + " answers, but not as " +
          std::string(emulatorName(game.target.emulator)) + " does";
 }
 
 // Sends one command, first throwing away any reply that was not read.
 bool send(LiveGame& game, const std::string& command) {
-  if (game.files) {
-    game.files->discardPending();
-    return game.files->send(command);
-  }
-  game.link.discardPending();
-  return game.link.send(command);
+  game.link->discardPending();
+  return game.link->send(command);
 }
 
 // Sends one command and waits for its reply; nothing when none came.
@@ -47,47 +46,49 @@ std::optional<std::string> ask(LiveGame& game, const std::string& command) {
   if (!send(game, command)) {
     return std::nullopt;
   }
-  return game.files ? game.files->receive(game.replyTimeoutMs)
-                    : game.link.receive(game.replyTimeoutMs);
+  return game.link->receive(game.replyTimeoutMs);
 }
 
 bool isLoopback(const std::string& host) {
   return host == "127.0.0.1" || host == "localhost" || host == "::1";
 }
 
-// The files for FCEUX's script when it keeps them ready on this machine, else a UDP socket.
+// The one choice of the link: the files for FCEUX's script when it keeps them ready on this
+// machine, else a UDP socket.
 std::string openLink(LiveGame& game) {
   if (game.target.emulator == EmulatorKind::fceux && isLoopback(game.target.host)) {
     const std::string base = FileExchange::baseFor(game.target.port);
     if (FileExchange::scriptIsReady(base)) {
-      game.files.emplace(base);
+      game.link = std::make_unique<FileExchange>(base);
       return {};
     }
   }
-  if (const std::string error = game.link.open(game.target.host, game.target.port);
-      !error.empty()) {
+  auto udp = std::make_unique<UdpLink>();
+  if (const std::string error = udp->open(game.target.host, game.target.port); !error.empty()) {
     return describeTarget(game.target) + ": " + error;
   }
+  game.link = std::move(udp);
   return {};
 }
 
-// The emulator runs an NES game.
-std::string checkStatus(LiveGame& game) {
+// The emulator runs an NES game; `status` is what it said.
+std::string checkStatus(LiveGame& game, EmulatorStatus& status) {
   const std::optional<std::string> reply = ask(game, statusCommand(game.target.emulator));
   if (!reply) {
     return noAnswer(game);
   }
-  const std::optional<EmulatorStatus> status = parseStatus(game.target.emulator, *reply);
-  if (!status) {
+  const std::optional<EmulatorStatus> parsed = parseStatus(game.target.emulator, *reply);
+  if (!parsed) {
     return strangeAnswer(game);
   }
-  if (!status->running) {
+  if (!parsed->running) {
     return describeTarget(game.target) + " runs no game";
   }
-  if (status->system != "nes") {
-    return describeTarget(game.target) + " runs a game of the system \"" + status->system +
-           "\", not the NES";
+  if (parsed->system != "nes") {
+    return describeTarget(game.target) + " runs a game of the system \"" +
+           printableText(parsed->system) + "\", not the NES";
   }
+  status = *parsed;
   return {};
 }
 
@@ -113,31 +114,56 @@ std::string readImage(LiveGame& game, SaveStateImage& image) {
   return {};
 }
 
-// Opens the link if need be, asks what runs, reads the image and proves it: the steps of a load
-// and of a save's fresh read.
-std::string readProvenImage(LiveGame& game, SaveStateImage& image) {
-  if (!game.link.isOpen() && !game.files) {
+// Asks for the status until the game has run `frames` frames past `from`, at most
+// kMostFrameWait (a paused game runs none: the read-back then reads what a paused game holds).
+std::string waitForFrames(LiveGame& game, std::uint64_t from, EmulatorStatus& status) {
+  const auto deadline = std::chrono::steady_clock::now() + kMostFrameWait;
+  for (;;) {
+    if (std::string error = checkStatus(game, status); !error.empty()) {
+      return error;
+    }
+    if (!status.frame || *status.frame >= from + kFramesBeforeReadBack ||
+        std::chrono::steady_clock::now() >= deadline) {
+      return {};
+    }
+    std::this_thread::sleep_for(kFrameTime / 4);
+  }
+}
+
+// Whether `image` holds `wanted` wherever `wanted` differs from `fresh`.
+bool holdsWrites(const SaveStateImage& image, const SaveStateImage& fresh,
+                 const SaveStateImage& wanted) {
+  for (std::size_t at = 0; at < kFileExtent; ++at) {
+    if (fresh[at] != wanted[at] && image[at] != wanted[at]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string readLiveGame(LiveGame& game, LiveRead& read) {
+  if (!game.link) {
     if (std::string error = openLink(game); !error.empty()) {
       return error;
     }
   }
-  if (std::string error = checkStatus(game); !error.empty()) {
+  if (std::string error = checkStatus(game, read.status); !error.empty()) {
     return error;
   }
-  if (std::string error = readImage(game, image); !error.empty()) {
+  if (std::string error = readImage(game, read.image); !error.empty()) {
     return error;
   }
-  if (const std::string refusal = workRamRefusal(image); !refusal.empty()) {
+  if (const std::string refusal = workRamRefusal(read.image); !refusal.empty()) {
     return describeTarget(game.target) + ": the addresses do not hold this game's work RAM (" +
            refusal + "); nothing is written";
   }
   return {};
 }
 
-// Writes the bytes where `wanted` differs from `fresh`, each stretch of neighbours in writes of
-// at most kMostBytesPerWrite bytes.
-std::string writeDifferences(LiveGame& game, const SaveStateImage& fresh,
-                             const SaveStateImage& wanted) {
+std::string writeLiveGame(LiveGame& game, const SaveStateImage& fresh,
+                          const SaveStateImage& wanted) {
   const EmulatorKind emulator = game.target.emulator;
   std::size_t at = 0;
   while (at < kFileExtent) {
@@ -169,51 +195,32 @@ std::string writeDifferences(LiveGame& game, const SaveStateImage& fresh,
   return {};
 }
 
-}  // namespace
-
-std::string readLiveGame(LiveGame& game, SaveStateModel& model, LastRead& last) {
-  SaveStateImage image{};
-  if (std::string error = readProvenImage(game, image); !error.empty()) {
-    return error;
-  }
-  auto read = std::make_unique<SaveStateModel>();
-  decodeSaveState(image, *read);
-  last.fields = image;
-  last.stored = *read;
-  model = std::move(*read);
-  return {};
-}
-
-LiveSaveReport saveLiveGame(LiveGame& game, SaveStateModel& model, LastRead& last) {
-  LiveSaveReport report;
-  SaveStateImage fresh{};
-  if (report.error = readProvenImage(game, fresh); !report.error.empty()) {
-    return report;
-  }
-  auto now = std::make_unique<SaveStateModel>(last.stored);
-  decodeSaveState(fresh, *now);
-  const SaveStateModel wanted = applyChangedFields(model, last.stored, *now);
-  SaveStateImage wantedImage = fresh;
-  encodeSaveState(wanted, wantedImage);
-  if (report.error = writeDifferences(game, fresh, wantedImage); !report.error.empty()) {
-    return report;
-  }
-  SaveStateImage after{};
-  if (report.error = readImage(game, after); !report.error.empty()) {
-    return report;
-  }
-  auto landed = std::make_unique<SaveStateModel>(last.stored);
-  decodeSaveState(after, *landed);
-  forEachField([&](const FieldRef& field) {
-    if (storedValue(wanted, field) != storedValue(*now, field) &&
-        storedValue(*landed, field) != storedValue(wanted, field)) {
-      report.notLanded.push_back(fieldName(field));
+std::string readBackLiveGame(LiveGame& game, const LiveRead& written, const SaveStateImage& wanted,
+                             LiveRead& after) {
+  // With a frame count, one read once two frames have gone by; without, a read after two
+  // frames' time and another after two more, since one of them may fall before the game's
+  // next frame.
+  const int reads = written.status.frame ? 1 : 2;
+  for (int read = 0; read < reads; ++read) {
+    if (written.status.frame) {
+      if (std::string error = waitForFrames(game, *written.status.frame, after.status);
+          !error.empty()) {
+        return error;
+      }
+    } else {
+      std::this_thread::sleep_for(kFrameTime * kFramesBeforeReadBack);
+      if (std::string error = checkStatus(game, after.status); !error.empty()) {
+        return error;
+      }
     }
-  });
-  model = applyChangedFields(model, last.stored, *landed);
-  last.fields = after;
-  last.stored = *landed;
-  return report;
+    if (std::string error = readImage(game, after.image); !error.empty()) {
+      return error;
+    }
+    if (!holdsWrites(after.image, written.image, wanted)) {
+      return {};
+    }
+  }
+  return {};
 }
 
 }  // namespace tarn

@@ -1,43 +1,46 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "live/file_exchange.h"
+#include "live/command_link.h"
+#include "live/emulator_commands.h"
 #include "live/live_target.h"
-#include "live/udp_link.h"
-#include "model/last_read.h"
-#include "model/save_state_model.h"
+#include "model/save_state_codec.h"
 
 namespace tarn {
 
-// The running game in an emulator, as the editor's file, and the link to the emulator: UDP, or
-// for FCEUX's script without lua-socket the files of FileExchange.
+// The game running in an emulator and the link to it, opened at the first exchange: UDP, or for
+// FCEUX's script on this machine without lua-socket the files of FileExchange.
 struct LiveGame {
   explicit LiveGame(const LiveTarget& where) : target(where) {}
   LiveTarget target;
-  UdpLink link;
-  std::optional<FileExchange> files;
+  std::unique_ptr<CommandLink> link;
   int replyTimeoutMs = 1000;  // RetroArch and the Lua script answer within a frame or two
 };
 
-// The load: opens the link to the emulator the first time (for FCEUX on this machine the files,
-// when the script keeps them ready), asks the emulator what it runs, reads
-// the work RAM's fields and proves that they are this game's (see workRamRefusal), then sets
-// `model` from them and `last` to what was read. On failure returns one line naming the target
-// and the reason, and leaves `model` and `last` as they were. Writes nothing to the emulator.
-std::string readLiveGame(LiveGame& game, SaveStateModel& model, LastRead& last);
-
-struct LiveSaveReport {
-  std::string error;                   // the save was refused or failed: nothing or part written
-  std::vector<std::string> notLanded;  // the fields written that did not read back as written
+// What one read of the running game gave: the fields' extent of its work RAM and what the
+// emulator said of its state.
+struct LiveRead {
+  SaveStateImage image{};
+  EmulatorStatus status;
 };
 
-// The save: reads the fields again and proves them again, writes only the bytes of the fields
-// that the user changed since `last` was taken (the game keeps what it changed meanwhile, in
-// every other field), reads them back and lists those that did not land. Afterwards `model`
-// holds the user's changes over what the game holds now, and `last` what the game holds now.
-LiveSaveReport saveLiveGame(LiveGame& game, SaveStateModel& model, LastRead& last);
+// Opens the link if need be, asks the emulator what it runs, reads the work RAM's fields and
+// proves that they are this game's (see workRamRefusal). Returns one line naming the link and
+// the reason when it cannot; writes nothing to the emulator.
+std::string readLiveGame(LiveGame& game, LiveRead& read);
+
+// Writes the bytes where `wanted` differs from `fresh` (what the game held just before), in
+// stretches of at most kMostBytesPerWrite bytes. Returns why not, or nothing.
+std::string writeLiveGame(LiveGame& game, const SaveStateImage& fresh,
+                          const SaveStateImage& wanted);
+
+// Once the game has run at least two frames since `written` was read (the script's frame count;
+// RetroArch tells none, so two reads two frames' time apart), reads the fields again into
+// `after`: where a written byte differs from `wanted` in any read, `after` holds that read.
+std::string readBackLiveGame(LiveGame& game, const LiveRead& written, const SaveStateImage& wanted,
+                             LiveRead& after);
 
 }  // namespace tarn

@@ -82,6 +82,7 @@ std::string UdpLink::open(const std::string& host, std::uint16_t port) {
     closeSocket(socket);
   }
   freeaddrinfo(found);
+  where_ = host + ":" + std::to_string(port);
   return error;
 }
 

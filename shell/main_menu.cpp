@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,8 +8,7 @@
 #include "menus/menus.h"
 #include "screen/placed_text.h"
 #include "shell/edit_menu.h"
-#include "shell/file_dialogs.h"
-#include "shell/live_dialogs.h"
+#include "shell/game_dialogs.h"
 #include "text/cp437.h"
 
 namespace tarn {
@@ -52,9 +52,22 @@ KeyPress waitForChoiceOrFile(Screen& screen, std::optional<std::string>& opened)
   }
 }
 
+// The file at the host `path` loaded as the edited game; a file that cannot be loaded leaves
+// the run as it was.
+bool loadFile(Screen& screen, RunState& run, std::string_view path) {
+  std::unique_ptr<EditedGame> file = fileGame(std::string(path), {run.keepBackup});
+  if (!loadGame(screen, *file, run.session.model)) {
+    return false;
+  }
+  run.game = std::move(file);
+  run.loaded = true;
+  return true;
+}
+
 }  // namespace
 
-void runMainMenu(Screen& screen, RunState& run, LiveGame* live) {
+void runMainMenu(Screen& screen, RunState& run) {
+  const bool live = run.game && run.game->isLive();
   for (;;) {
     drawMainMenu(screen);
     drawLiveGameLine(screen, run);
@@ -64,13 +77,11 @@ void runMainMenu(Screen& screen, RunState& run, LiveGame* live) {
     // The tests run in this order, each on the value `loaded` has when it is made, so that a
     // "y" to the question leads straight on to the file-name prompt.
     if (choice.is('2') && run.loaded) {
-      runEditMenu(screen, run.session);
+      runEditMenu(screen, run.session, [&] { refreshGame(run); });
       continue;
     }
-    if (choice.is('3') && run.loaded && live) {
-      saveLiveGame(screen, run, *live);
-    } else if (choice.is('3') && run.loaded) {
-      writeSaveState(screen, run.session.model, run.file, run.keepBackup);
+    if (choice.is('3') && run.loaded) {
+      saveGame(screen, *run.game, run.session.model);
     }
     if (choice.is('1') && run.loaded) {
       askCloseLoadedFile(screen, run);
@@ -80,7 +91,7 @@ void runMainMenu(Screen& screen, RunState& run, LiveGame* live) {
       continue;
     }
     if (choice.is('1') && !run.loaded && live) {
-      loadLiveGame(screen, run, *live);
+      run.loaded = loadGame(screen, *run.game, run.session.model);
     } else if (choice.is('1') && !run.loaded && !opened) {
       promptFileName(screen, run);
     }
@@ -113,8 +124,7 @@ void promptFileName(Screen& screen, RunState& run) {
       screen.moveTo(16, 3);
       path = screen.readLine();
     }
-    if (loadSaveState(screen, run.session.model, run.file, hostPathFromTyped(path))) {
-      run.loaded = true;
+    if (loadFile(screen, run, hostPathFromTyped(path))) {
       return;
     }
   }
@@ -126,9 +136,14 @@ void loadNamedFile(Screen& screen, RunState& run, std::string_view path) {
   drawFileNamePrompt(screen);
   screen.moveTo(16, 3);
   screen.printLine(cp437WithStandIns(path));
-  if (loadSaveState(screen, run.session.model, run.file, path)) {
-    run.loaded = true;
-  }
+  loadFile(screen, run, path);
+}
+
+void loadGameAtStart(Screen& screen, RunState& run) {
+  drawMainMenu(screen);
+  drawLiveGameLine(screen, run);
+  screen.printLine("1");
+  run.loaded = loadGame(screen, *run.game, run.session.model);
 }
 
 void showNoFileError(Screen& screen) {

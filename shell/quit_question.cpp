@@ -1,11 +1,28 @@
 #include "shell/quit_question.h"
 
+#include <chrono>
+#include <ctime>
+
 #include "menus/menus.h"
 
 namespace tarn {
 namespace {
 
 constexpr std::string_view kQuitQuestion = "Quit without saving? (Y|N)";
+
+// "21:14:03" in the machine's local time.
+std::string clockTime(std::chrono::system_clock::time_point at) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &seconds);
+#else
+  localtime_r(&seconds, &local);
+#endif
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
+}
 
 }  // namespace
 
@@ -30,14 +47,18 @@ bool mayQuitOnClose(Screen& screen, const RunState& run) {
 
 std::string windowTitle(const RunState& run) {
   std::string title = "tarn";
-  if (!run.liveGame.empty()) {
-    // The running game, whether or not it has been read yet.
-    return title + " - live: " + run.liveGame + (run.hasUnsavedEdits() ? " *" : "");
+  if (run.game && run.game->isLive()) {
+    // The running game, whether or not it has been read yet, and when it was last read.
+    title += " - live: " + run.game->name();
+    if (const auto readAt = run.game->readAt()) {
+      title += ", read " + clockTime(*readAt);
+    }
+    return title + (run.hasUnsavedEdits() ? " *" : "");
   }
   if (!run.loaded) {
     return title;
   }
-  const std::string& path = run.file.path;
+  const std::string path = run.game->name();
   // The file's own name, after the last folder separator of either kind of host.
   const std::size_t slash = path.find_last_of("/\\");
   title += " - " + path.substr(slash == std::string::npos ? 0 : slash + 1);

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "screen/program_end.h"
-#include "shell/live_dialogs.h"
+#include "shell/game_dialogs.h"
 #include "shell/main_menu.h"
 #include "shell/quit_question.h"
 #include "shell/run_state.h"
@@ -21,10 +21,8 @@ int runEditor(Screen& screen, const EditorOptions& options) {
     run->session.catalogue = fillItemCatalogue();
     run->session.picker = PickerPosition{1, 1};
     run->keepBackup = options.keepBackup;
-    std::unique_ptr<LiveGame> live;
     if (options.live) {
-      live = std::make_unique<LiveGame>(*options.live);
-      run->liveGame = describeTarget(*options.live);
+      run->game = runningGame(*options.live);
     }
     screen.setCloseQuestion([&](Screen& asked) { return mayQuitOnClose(asked, *run); });
     screen.setTitleSource([&] { return windowTitle(*run); });
@@ -32,14 +30,14 @@ int runEditor(Screen& screen, const EditorOptions& options) {
     screen.waitAnyKey();
     // A file handed to the program before the first key is loaded as one named on the command
     // line.
-    if (live) {
+    if (run->game) {
       // The running game is read at the start, as a file named on the command line is loaded.
-      loadLiveGameAtStart(screen, *run, *live);
+      loadGameAtStart(screen, *run);
     } else if (auto path =
                    options.saveStatePath ? options.saveStatePath : screen.takeOpenedFile()) {
       loadNamedFile(screen, *run, *path);
     }
-    runMainMenu(screen, *run, live.get());
+    runMainMenu(screen, *run);
   } catch (const ProgramEnd& end) {
     screen.setCloseQuestion({});
     screen.setTitleSource({});

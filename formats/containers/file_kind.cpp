@@ -30,8 +30,6 @@ std::string_view fileKindName(FileKind kind) {
       return "Mesen state";
     case FileKind::gzipArchive:
       return "gzip archive";
-    case FileKind::live:
-      return "live";
   }
   return "";
 }

@@ -5,8 +5,8 @@
 
 namespace tarn {
 
-// What kind of file tarn has open: raw battery work RAM, one of the emulators' save states that
-// wrap it, or the game running in an emulator. A refused file can be of a kind tarn does not
+// What kind of file tarn has open: raw battery work RAM, or one of the emulators' save states that
+// wrap it. A refused file can be of a kind tarn does not
 // edit (a gzip archive of something else).
 enum class FileKind : std::uint8_t {
   raw,
@@ -22,10 +22,9 @@ enum class FileKind : std::uint8_t {
   retroArchBattery,  // RetroArch's save file compression around the battery work RAM alone
   mesen,
   gzipArchive,
-  live,
 };
 
-// The kind as tarn prints it: "raw", "FCEUX state", "RetroArch state (FCEUmm core)", "live" ...
+// The kind as tarn prints it: "raw", "FCEUX state", "RetroArch state (FCEUmm core)" ...
 std::string_view fileKindName(FileKind kind);
 
 }  // namespace tarn

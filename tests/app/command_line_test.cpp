@@ -64,7 +64,8 @@ TEST(CommandLine, BadUsageIsOneLineAndStatusTwo) {
       {"--live", "retroarch", "a.st1"},
       {"show", "--live", "retroarch", "a.st1"},
       {"set", "--live", "retroarch"},
-      {"set", "--json", "--live", "retroarch"},
+      {"show", "a.st1", "--watch"},
+      {"set", "--live", "retroarch", "--watch", "gold=5"},
   };
   for (const auto& arguments : usages) {
     const ExecutableRun run = runExecutable(arguments);

@@ -151,7 +151,7 @@ fceux_start() {  # LUA ROM
 
 # The Lua script answers; FCEUX dying meanwhile ends the check.
 fceux_started() {
-  [[ "$(script_ask S 2>/dev/null)" == "S nes" ]] && return 0
+  [[ "$(script_ask S 2>/dev/null)" == "S nes "* ]] && return 0
   kill -0 "$fceux_pid" 2>/dev/null || broken "fceux died at start ($(tail -n3 "$work/fceux.log"))"
   return 1
 }
@@ -159,7 +159,7 @@ fceux_gone() { ! kill -0 "$fceux_pid" 2>/dev/null; }
 
 fceux_alive() {
   kill -0 "$fceux_pid" 2>/dev/null || fail "FCEUX is gone ($(tail -n3 "$work/fceux.log"))"
-  [[ "$(script_ask S)" == "S nes" ]] || fail "the Lua script no longer answers"
+  [[ "$(script_ask S)" == "S nes "* ]] || fail "the Lua script no longer answers"
 }
 
 # FCEUX does not end on SIGTERM while a Lua script runs: 5 s, then SIGKILL.

@@ -21,7 +21,7 @@
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
 #include "screen/frame_text.h"
-#include "shell/file_dialogs.h"
+#include "shell/game_dialogs.h"
 #include "support/save_state_files.h"
 #include "support/test_files.h"
 
@@ -58,15 +58,14 @@ class FileFaults : public ::testing::Test {
     Backend backend;
     Screen screen(backend, {KeyPress::character(' '), KeyPress::character(' ')});
     screen.useGraphicsMode();
-    KnownFile never;  // a file tarn never read
-    never.path = path;
-    writeSaveState(screen, model, never);
+    const auto never = fileGame(path);  // a file tarn never read
+    saveGame(screen, *never, model);
     EXPECT_EQ(rowText(screen.frame(), 13).substr(12, text.size()), text) << path;
     EXPECT_TRUE(model == before);
     EXPECT_TRUE(contentOf(path) == file) << path;
 
     mend();
-    writeSaveState(screen, model, never);
+    saveGame(screen, *never, model);
     EXPECT_EQ(rowText(screen.frame(), 13).substr(12, 13), "File saved!!!") << path;
     EXPECT_TRUE(model == before);
     // The same save of the same file where nothing stood in the way.

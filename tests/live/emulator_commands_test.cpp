@@ -77,6 +77,8 @@ TEST(EmulatorCommands, StatusNamesWhetherAGameRunsAndItsSystem) {
   ASSERT_TRUE(playing);
   EXPECT_TRUE(playing->running);
   EXPECT_EQ(playing->system, "nes");
+  EXPECT_EQ(playing->session, "nes,wram,crc32=985237fd");  // another content: another session
+  EXPECT_FALSE(playing->frame) << "RetroArch tells no frame count";
   const auto paused = parseStatus(retroarch, "GET_STATUS PAUSED super_nes,game,crc32=1\n");
   ASSERT_TRUE(paused);
   EXPECT_EQ(paused->system, "super_nes");
@@ -85,9 +87,13 @@ TEST(EmulatorCommands, StatusNamesWhetherAGameRunsAndItsSystem) {
   EXPECT_FALSE(contentless->running);
   EXPECT_FALSE(parseStatus(retroarch, "1.14.0\n"));
   EXPECT_FALSE(parseStatus(retroarch, "GET_STATUS RUNNING nes\n"));
-  const auto script = parseStatus(fceux, "S nes\n");
+  const auto script = parseStatus(fceux, "S nes 1234 2\n");
   ASSERT_TRUE(script);
   EXPECT_EQ(script->system, "nes");
+  EXPECT_EQ(script->frame, 1234u);
+  EXPECT_EQ(script->session, "loads 2");
+  EXPECT_FALSE(parseStatus(fceux, "S nes\n")) << "a script of another tarn";
+  EXPECT_FALSE(parseStatus(fceux, "S nes x 2\n"));
   EXPECT_FALSE(parseStatus(fceux, "GET_STATUS PLAYING nes,wram"));
 }
 

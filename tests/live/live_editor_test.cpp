@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "live/live_game.h"
+#include "game/edited_game.h"
 #include "model/demo_save_state.h"
 #include "model/field_values.h"
 #include "shell/quit_question.h"
@@ -55,7 +55,7 @@ TEST(LiveEditor, TheMenusLoadSaveIntoTheRunningGameAndSayWhichItIs) {
     const EditorRun run = runLiveEditor(emulator, kEditAndSave, emulatorName);
     ASSERT_EQ(run.run.status, 3) << run.run.standardError;
     ASSERT_EQ(run.rows.size(), 25u);
-    EXPECT_EQ(run.rows[12].find("File saved!!!"), 12u) << run.rows[12];
+    EXPECT_EQ(run.rows[12].find("Game saved!!!"), 12u) << run.rows[12];
     const std::string where =
         std::string(std::string(emulatorName) == "fceux" ? "FCEUX" : "RetroArch") +
         " on 127.0.0.1:" + std::to_string(emulator.target().port);
@@ -75,7 +75,7 @@ TEST(LiveEditor, TheGameIsReadAtTheStartAndAgainWithOne) {
   const EditorRun loaded = runLiveEditor(emulator, "x");
   ASSERT_EQ(loaded.rows.size(), 25u);
   EXPECT_EQ(loaded.rows[12], "  Reading the running game:");
-  EXPECT_EQ(loaded.rows[15], "File loaded.");
+  EXPECT_EQ(loaded.rows[15], "Game loaded.");
   EXPECT_EQ(loaded.rows[16], "Press any key to continue");
 
   // "1" again: the close-file question, then a fresh read, which sees the game's new gold.
@@ -104,33 +104,54 @@ TEST(LiveEditor, ASaveThatDoesNotLandSaysWhichFields) {
   emulator.dropWrites();  // FCEUX while the cartridge has its work RAM switched off
   const EditorRun run = runLiveEditor(emulator, kEditAndSave, "fceux");
   ASSERT_EQ(run.rows.size(), 25u);
-  EXPECT_EQ(run.rows[12] + run.rows[13],
-            "Written, but the game does not hold: gold, party.1.strength");
+  // tarn's own line, cut at a blank.
+  EXPECT_EQ(run.rows[12], "The game put back: gold,");
+  EXPECT_EQ(run.rows[13], "party.1.strength");
   EXPECT_EQ(emulator.workRam(), demoSaveState());
 }
 
-TEST(LiveEditor, TheTitleNamesTheGameFromTheStartAndMarksUnsavedEdits) {
+// The stale value: the game sets gold to 1 after tarn's read at the start; the gold screen,
+// opened later, shows the game's 1, and the player's 12345 lands.
+TEST(LiveEditor, EachEditorScreenShowsTheGameAsItIsNow) {
+  FakeEmulator emulator(EmulatorKind::retroarch);
+  emulator.setWorkRam(demoSaveState());
+  emulator.afterRead(1, [](std::span<std::uint8_t> ram) { writeLittleEndian(ram, 0x1C, 3, 1); });
+  const EditorRun run = runLiveEditor(emulator, "x 21");
+  std::string shown;
+  for (const std::string& row : run.rows) {
+    shown += row + "\n";
+  }
+  EXPECT_NE(shown.find("You have this much $ 1\n"), std::string::npos) << shown;
+  const EditorRun saved = runLiveEditor(emulator, "x 2112345{Enter} 53");
+  EXPECT_EQ(saved.rows[12].find("Game saved!!!"), 12u) << saved.rows[12];
+  EXPECT_EQ(readLittleEndian(emulator.workRam(), 0x1C, 3), 12345u);
+}
+
+TEST(LiveEditor, TheTitleNamesTheGameFromTheStartSaysWhenItWasReadAndMarksUnsavedEdits) {
   FakeEmulator emulator(EmulatorKind::retroarch);
   emulator.setWorkRam(demoSaveState());
   auto run = std::make_unique<RunState>();
-  run->liveGame = describeTarget(emulator.target());
+  run->game = runningGame(emulator.target());
   const std::string title =
       "tarn - live: RetroArch on 127.0.0.1:" + std::to_string(emulator.target().port);
   EXPECT_EQ(windowTitle(*run), title);
-  LiveGame game(emulator.target());
-  ASSERT_EQ(readLiveGame(game, run->session.model, run->file.last), "");
+  ASSERT_TRUE(run->game->load(run->session.model).done);
   run->loaded = true;  // as the main menu's load of the running game sets it
-  EXPECT_EQ(windowTitle(*run), title);
+  const auto readAt = [&] {
+    const std::string shown = windowTitle(*run);
+    return shown.substr(0, title.size() + 7) == title + ", read " ? shown.substr(title.size() + 7)
+                                                                  : "not said: " + shown;
+  };
+  EXPECT_EQ(readAt().size(), 8u) << readAt();  // "21:14:03"
   setStoredValue(run->session.model, {&fieldEntry(FieldValue::gold), 0, 1}, 5);
-  EXPECT_EQ(windowTitle(*run), title + " *");
-  ASSERT_EQ(saveLiveGame(game, run->session.model, run->file.last).error, "");
-  EXPECT_EQ(windowTitle(*run), title);
+  EXPECT_EQ(readAt().substr(8), " *");
+  ASSERT_TRUE(run->game->save(run->session.model, {}).done);
+  EXPECT_EQ(readAt().size(), 8u) << readAt();
   // An edit that does not land stays unsaved.
   emulator.dropWrites();
   setStoredValue(run->session.model, {&fieldEntry(FieldValue::gold), 0, 1}, 6);
-  EXPECT_EQ(saveLiveGame(game, run->session.model, run->file.last).notLanded,
-            std::vector<std::string>{"gold"});
-  EXPECT_EQ(windowTitle(*run), title + " *");
+  EXPECT_EQ(run->game->save(run->session.model, {}).putBack, std::vector<std::string>{"gold"});
+  EXPECT_EQ(readAt().substr(8), " *");
 }
 
 }  // namespace

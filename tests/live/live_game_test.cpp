@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "live/file_exchange.h"
 #include "live/work_ram_check.h"
 #include "model/demo_save_state.h"
 #include "model/field_values.h"
@@ -35,7 +36,7 @@ struct SetRun {
 
 SetRun setLive(const FakeEmulator& emulator, const std::vector<std::string>& assignments) {
   std::ostringstream errors;
-  const int status = runSetLive(emulator.target(), assignments, errors);
+  const int status = runSet(*runningGame(emulator.target()), assignments, errors);
   return {status, errors.str()};
 }
 
@@ -71,16 +72,74 @@ TEST(LiveSet, WritesOnlyTheNamedFieldsAndNothingHarmfulInEitherEmulator) {
 TEST(LiveSet, AFieldTheGameChangesBetweenReadAndWriteKeepsTheGamesValue) {
   FakeEmulator emulator(retroarch);
   emulator.setWorkRam(gameRam());
-  // After tarn's first read (the load) the game spends Guy's magic points and changes the gold.
-  emulator.afterRead(1, [](std::span<std::uint8_t> ram) {
-    writeLittleEndian(ram, 0x18E, 2, 3);
-    writeLittleEndian(ram, 0x1C, 3, 99);
-  });
+  // After tarn's first read (the load) the game spends Guy's magic points.
+  emulator.afterRead(1, [](std::span<std::uint8_t> ram) { writeLittleEndian(ram, 0x18E, 2, 3); });
   const SetRun run = setLive(emulator, {"gold=123456", "party.1.strength=50"});
   EXPECT_EQ(run.status, 0) << run.errors;
   Bytes expected = withGoldAndStrength(gameRam());
-  writeLittleEndian(expected, 0x18E, 2, 3);  // the game's; the user's gold wins over the game's
+  writeLittleEndian(expected, 0x18E, 2, 3);  // the game's
   EXPECT_EQ(emulator.workRam(), expected);
+}
+
+TEST(LiveSet, AFieldTheGameAndTheCommandBothChangeIsRefusedAndNamed) {
+  for (const EmulatorKind kind : {retroarch, fceux}) {
+    FakeEmulator emulator(kind);
+    emulator.setWorkRam(gameRam());
+    emulator.afterRead(1, [](std::span<std::uint8_t> ram) { writeLittleEndian(ram, 0x1C, 3, 99); });
+    const SetRun run = setLive(emulator, {"gold=123456", "party.1.strength=50"});
+    EXPECT_EQ(run.status, kBatchRefused);
+    EXPECT_EQ(run.errors, "tarn: " + describeTarget(emulator.target()) +
+                              ": changed by the game since tarn read it, as by this command: "
+                              "gold; nothing is written\n");
+    Bytes expected = gameRam();
+    writeLittleEndian(expected, 0x1C, 3, 99);
+    EXPECT_EQ(emulator.workRam(), expected);
+  }
+}
+
+// Another session of the game between tarn's read and its save: a state loaded (the script
+// counts loads; RetroArch says nothing, but many fields change at once), never written into.
+TEST(LiveSet, AnotherSessionOfTheGameIsRefused) {
+  Bytes otherParty = gameRam();
+  writeLittleEndian(otherParty, 0x1C, 3, 111);
+  for (int member = 1; member <= 4; ++member) {
+    otherParty[0x100 + 0x40 * (member - 1) + 0x11] = 9;  // agility and its mirror
+    otherParty[0x100 + 0x40 * (member - 1) + 0x21] = 9;
+    otherParty[0x100 + 0x40 * (member - 1) + 0x19] = 1;  // the head's item
+  }
+  Bytes goldOnly = gameRam();
+  writeLittleEndian(goldOnly, 0x1C, 3, 111);
+  struct Case {
+    EmulatorKind kind;
+    const Bytes* state;
+  };
+  for (const Case& test :
+       {Case{retroarch, &otherParty}, Case{fceux, &otherParty}, Case{fceux, &goldOnly}}) {
+    FakeEmulator emulator(test.kind);
+    emulator.setWorkRam(gameRam());
+    emulator.loadStateAfterRead(1, *test.state);
+    const SetRun run = setLive(emulator, {"gold=2222"});
+    EXPECT_EQ(run.status, kBatchRefused);
+    EXPECT_EQ(run.errors,
+              "tarn: The game changed since tarn read it (a state loaded?): read it again with "
+              "(1)\n");
+    EXPECT_EQ(emulator.workRam(), *test.state);
+  }
+}
+
+// The game's code sets Frionel's soul (and its mirror) back to 5 at every frame: the read-back,
+// made once the game has run, names it.
+TEST(LiveSet, AFieldTheGamePutsBackIsNamed) {
+  for (const EmulatorKind kind : {retroarch, fceux}) {
+    FakeEmulator emulator(kind);
+    emulator.setWorkRam(gameRam());
+    emulator.everyFrame([](std::span<std::uint8_t> ram) { ram[0x114] = ram[0x124] = 5; });
+    const SetRun run = setLive(emulator, {"party.1.soul=60", "gold=4321"});
+    EXPECT_EQ(run.status, kBatchRefused);
+    EXPECT_EQ(run.errors,
+              "tarn: " + describeTarget(emulator.target()) + ": The game put back: party.1.soul\n");
+    EXPECT_EQ(readLittleEndian(emulator.workRam(), 0x1C, 3), 4321u);
+  }
 }
 
 TEST(LiveSet, FceuxWithoutLuaSocketIsReachedThroughTheScriptsFiles) {
@@ -110,7 +169,7 @@ TEST(LiveSet, WritesThatDoNotLandAreNamed) {
   const SetRun run = setLive(emulator, {"gold=123456", "party.1.strength=50"});
   EXPECT_EQ(run.status, kBatchRefused);
   EXPECT_EQ(run.errors, "tarn: FCEUX on 127.0.0.1:" + std::to_string(emulator.target().port) +
-                            ": written but not read back as written: gold, party.1.strength\n");
+                            ": The game put back: gold, party.1.strength\n");
 }
 
 struct RefusalCase {
@@ -192,7 +251,8 @@ TEST(LiveSet, APortWithNothingBehindItIsNamed) {
     port = gone.target().port;
   }
   std::ostringstream errors;
-  EXPECT_EQ(runSetLive({retroarch, "127.0.0.1", port}, {{"gold=5"}}, errors), kBatchRefused);
+  EXPECT_EQ(runSet(*runningGame({retroarch, "127.0.0.1", port}), {{"gold=5"}}, errors),
+            kBatchRefused);
   EXPECT_EQ(errors.str(), "tarn: No emulator answers on 127.0.0.1:" + std::to_string(port) +
                               ": is network_cmd_enable on?\n");
 }
@@ -202,7 +262,8 @@ TEST(LiveShow, PrintsTheRunningGamesValuesAndWritesNothing) {
   emulator.setWorkRam(gameRam());
   std::ostringstream out;
   std::ostringstream errors;
-  ASSERT_EQ(runShowLive(emulator.target(), true, out, errors), kBatchDone) << errors.str();
+  ASSERT_EQ(runShow(*runningGame(emulator.target()), true, out, errors), kBatchDone)
+      << errors.str();
   EXPECT_NE(out.str().find("\"format\": \"live\""), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("\"gold\": 12345"), std::string::npos) << out.str();
   EXPECT_FALSE(anyWrite(emulator));

@@ -8,7 +8,7 @@
 #include "model/demo_save_state.h"
 #include "screen/frame_text.h"
 #include "screen/program_end.h"
-#include "shell/file_dialogs.h"
+#include "shell/game_dialogs.h"
 #include "support/save_state_files.h"
 #include "support/test_files.h"
 
@@ -33,7 +33,6 @@ class SaveStateScreens : public ::testing::Test {
   }
 
   testing::TemporaryFolder folder_;
-  KnownFile record_;
   Backend backend_;
   Screen screen_;
 };
@@ -42,9 +41,10 @@ TEST_F(SaveStateScreens, ALoadSaysSoUnderTheEntryAndWaitsForAKey) {
   const std::string path = folder_.path("game.st1");
   testing::writeBytes(path, testing::randomBytes(752, 51));
   SaveStateModel model;
-  EXPECT_TRUE(loadSaveState(screen_, model, record_, path));
-  EXPECT_TRUE(record_.known);
-  EXPECT_EQ(record_.path, path);
+  const auto game = fileGame(path);
+  EXPECT_TRUE(loadGame(screen_, *game, model));
+  EXPECT_TRUE(model == game->lastRead());
+  EXPECT_EQ(game->name(), path);
   EXPECT_EQ(text(17, 1, 14), "File loaded.  ");
   EXPECT_EQ(text(18, 1, 26), "Press any key to continue ");
   EXPECT_THROW(screen_.waitAnyKey(), ProgramEnd);  // the one key was taken
@@ -54,7 +54,7 @@ TEST_F(SaveStateScreens, AFailedLoadSaysWhyAndLeavesTheModel) {
   SaveStateModel model;
   model.gold = 99;
   const SaveStateModel before = model;
-  EXPECT_FALSE(loadSaveState(screen_, model, record_, folder_.path("missing.st1")));
+  EXPECT_FALSE(loadGame(screen_, *fileGame(folder_.path("missing.st1")), model));
   EXPECT_TRUE(model == before);
   EXPECT_EQ(text(17, 1, 15), "File not found ");
   EXPECT_EQ(text(18, 1, 26), "Press any key to continue ");
@@ -64,19 +64,18 @@ TEST_F(SaveStateScreens, ASaveSaysSoOverTheMenu) {
   const std::string path = folder_.path("game.st1");
   testing::writeBytes(path, {});
   SaveStateModel model;
-  record_.path = path;
+  const auto game = fileGame(path);
   model.gold = 300;
-  writeSaveState(screen_, model, record_);
+  saveGame(screen_, *game, model);
   EXPECT_EQ(text(13, 13, 14), "File saved!!! ");
   EXPECT_EQ(text(14, 7, 26), "Press any key to continue ");
-  EXPECT_EQ(record_.path, path);
+  EXPECT_EQ(game->name(), path);
   EXPECT_EQ(testing::readBytes(path)[0x1D], 0x01);
 }
 
 TEST_F(SaveStateScreens, AFailedSaveSaysWhyWhereTheConfirmationWouldStand) {
   SaveStateModel model;
-  record_.path = folder_.path("no/such/folder.st1");
-  writeSaveState(screen_, model, record_);
+  saveGame(screen_, *fileGame(folder_.path("no/such/folder.st1")), model);
   EXPECT_EQ(text(13, 13, 15), "Path not found ");
   EXPECT_EQ(text(14, 7, 26), "Press any key to continue ");
 }
@@ -90,8 +89,9 @@ TEST_F(SaveStateScreensWithoutKeys, BothWaitForAKey) {
   const std::string path = folder_.path("game.st1");
   testing::writeBytes(path, {});
   SaveStateModel model;
-  EXPECT_THROW(loadSaveState(screen_, model, record_, path), ProgramEnd);
-  EXPECT_THROW(writeSaveState(screen_, model, record_), ProgramEnd);
+  const auto game = fileGame(path);
+  EXPECT_THROW(loadGame(screen_, *game, model), ProgramEnd);
+  EXPECT_THROW(saveGame(screen_, *game, model), ProgramEnd);
 }
 
 TEST(DemoSaveState, TheCommittedFileIsTheGeneratorsOutput) {
@@ -135,8 +135,9 @@ TEST_F(SaveStateScreens, TheDemoLoadsAndSavesBackUnchanged) {
   testing::writeBytes(path, demo);
   Screen screen(backend_, {KeyPress::character(' '), KeyPress::character(' ')});
   SaveStateModel model;
-  ASSERT_TRUE(loadSaveState(screen, model, record_, path));
-  writeSaveState(screen, model, record_);
+  const auto game = fileGame(path);
+  ASSERT_TRUE(loadGame(screen, *game, model));
+  saveGame(screen, *game, model);
   EXPECT_TRUE(testing::readBytes(path) == demo);
 }
 

@@ -107,6 +107,30 @@ void FakeEmulator::afterRead(int nth, std::function<void(std::span<std::uint8_t>
   change_ = std::move(change);
 }
 
+void FakeEmulator::everyFrame(std::function<void(std::span<std::uint8_t>)> frame) {
+  const std::lock_guard lock(mutex_);
+  frame_ = std::move(frame);
+}
+
+void FakeEmulator::loadStateAfterRead(int nth, std::vector<std::uint8_t> bytes) {
+  const std::lock_guard lock(mutex_);
+  changeAfter_ = nth;
+  change_ = [this, bytes = std::move(bytes)](std::span<std::uint8_t> ram) {
+    std::copy(bytes.begin(), bytes.begin() + std::min(bytes.size(), ram.size()), ram.begin());
+    ++loads_;
+  };
+}
+
+std::uint64_t FakeEmulator::runFrames() {
+  const auto frames =
+      static_cast<std::uint64_t>((std::chrono::steady_clock::now() - start_) / kFrameTime);
+  if (frames > framesRun_ && frame_) {
+    frame_(workRam_);
+  }
+  framesRun_ = frames;
+  return frames;
+}
+
 std::string FakeEmulator::harmfulDatagram() const {
   const std::lock_guard lock(mutex_);
   for (const std::string& datagram : received_) {
@@ -185,12 +209,14 @@ std::optional<std::string> FakeEmulator::reply(const std::string& request) {
     return answer_(request);
   }
   const bool retroarch = emulator_ == EmulatorKind::retroarch;
+  const std::uint64_t frame = runFrames();
   const std::vector<std::string> parts = split(request);
   if (parts.empty()) {
     return std::nullopt;
   }
   if (parts[0] == (retroarch ? "GET_STATUS" : "S")) {
-    return retroarch ? "GET_STATUS PLAYING nes,wram,crc32=985237fd\n" : "S nes\n";
+    return retroarch ? std::string("GET_STATUS PLAYING nes,wram,crc32=985237fd\n")
+                     : "S nes " + std::to_string(frame) + " " + std::to_string(loads_) + "\n";
   }
   const std::uint32_t base = workRamBase(emulator_);
   if (parts[0] == (retroarch ? "READ_CORE_RAM" : "R") && parts.size() == 3) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -47,6 +48,15 @@ class FakeEmulator {
   void serveFiles(const std::string& base);
   int datagramsReceived() const { return datagrams_; }
 
+  // The game's code, run at every frame (one each kFrameTime from the start): a game that
+  // rewrites a field every frame.
+  void everyFrame(std::function<void(std::span<std::uint8_t>)> frame);
+  static constexpr std::chrono::milliseconds kFrameTime{16};
+
+  // The player loads a state after the reply to the Nth read: the work RAM becomes `bytes` (the
+  // Lua script counts the load).
+  void loadStateAfterRead(int nth, std::vector<std::uint8_t> bytes);
+
   // Writes that land nowhere, as FCEUX's while the cartridge has its work RAM switched off.
   void dropWrites() { dropWrites_ = true; }
 
@@ -57,6 +67,7 @@ class FakeEmulator {
  private:
   void serve();
   std::optional<std::string> reply(const std::string& request);
+  std::uint64_t runFrames();  // the frames gone by since the start, each run once; locked
 
   EmulatorKind emulator_;
   std::intptr_t socket_ = -1;
@@ -72,6 +83,10 @@ class FakeEmulator {
   int reads_ = 0;
   int changeAfter_ = 0;
   std::function<void(std::span<std::uint8_t>)> change_;
+  std::function<void(std::span<std::uint8_t>)> frame_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::uint64_t framesRun_ = 0;
+  int loads_ = 0;
   std::thread thread_;
 };
 

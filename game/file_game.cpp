@@ -1,0 +1,87 @@
+// The edited game as a save-state file: the load and safe save of formats/, their failures in
+// words.
+
+#include <utility>
+
+#include "formats/known_file.h"
+#include "formats/load_save_state.h"
+#include "formats/state_error.h"
+#include "formats/write_save_state.h"
+#include "game/edited_game.h"
+
+namespace tarn {
+namespace {
+
+class FileGame final : public EditedGame {
+ public:
+  FileGame(std::string path, const FileGameOptions& options)
+      : path_(std::move(path)), options_(options) {
+    file_.path = path_;  // a file never read is saved there whole, without checks
+  }
+
+  std::string name() const override { return path_; }
+  std::string kindName() const override { return std::string(fileKindName(file_.kind)); }
+  bool isLive() const override { return false; }
+
+  GameReport load(SaveStateModel& model) override {
+    const LoadReport loaded = loadSaveStateFile(model, file_, path_);
+    GameReport report = reportOf(loaded.error, loaded.detail);
+    if (report.done && file_.kind != FileKind::raw) {
+      // the editor understood the emulator's file
+      report.understood = kindName();
+    }
+    if (const std::string_view journal = journalText(loaded.journal); !journal.empty()) {
+      report.notes.emplace_back(journal);
+    }
+    return report;
+  }
+
+  GameReport save(SaveStateModel& model, const SaveQuestions& questions) override {
+    std::vector<std::string> conflicts;
+    SaveChoices choices{options_.keepBackup, questions.saveChangedFile,
+                        [&](const std::vector<std::string>& fields) {
+                          conflicts = fields;
+                          return questions.saveOverConflicts && questions.saveOverConflicts(fields);
+                        }};
+    const StateError error = saveSaveStateFile(model, file_, choices);
+    GameReport report = reportOf(error);
+    report.declined = error == FileError::declined;
+    if (report.declined && !conflicts.empty()) {
+      report.conflicts = std::move(conflicts);
+    }
+    return report;
+  }
+
+  GameReport refresh(SaveStateModel&) override { return doneReport(); }
+
+  const SaveStateModel& lastRead() const override { return file_.last.stored; }
+  std::optional<std::chrono::system_clock::time_point> readAt() const override {
+    return std::nullopt;
+  }
+
+ private:
+  // The error in the words the screens use, and for a batch command "PATH: TEXT (the reason)":
+  // the load's detail ("too short (6 bytes)") or the host's ("is a directory").
+  GameReport reportOf(const StateError& error, const std::string& detail = {}) const {
+    GameReport report;
+    report.done = !error.failed();
+    if (!report.done) {
+      const std::string reason = detail.empty() ? error.reason() : detail;
+      report.error = std::string(errorText(error));
+      report.line = path_ + ": " + report.error + (reason.empty() ? "" : " (" + reason + ")");
+    }
+    return report;
+  }
+
+  std::string path_;
+  FileGameOptions options_;
+  KnownFile file_;
+};
+
+}  // namespace
+
+std::unique_ptr<EditedGame> fileGame(std::string path, const FileGameOptions& options) {
+  return std::make_unique<FileGame>(std::move(path), options);
+}
+
+}  // namespace tarn

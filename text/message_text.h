@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarn {
+
+// Text that came from outside (an emulator's reply) made fit to print: every control character
+// (C0, DEL, C1 in UTF-8) becomes '?', so that no escape sequence reaches a terminal.
+std::string printableText(std::string_view text);
+
+// A message cut into lines of at most `width` characters, at blanks; a word longer than a line
+// is cut where the line ends.
+std::vector<std::string> wrapAtBlanks(std::string_view text, std::size_t width);
+
+}  // namespace tarn
