@@ -122,9 +122,8 @@ int runCommand(int argc, char** argv) {
         return options.watch ? tarn::runWatch(*game, options.json, std::cout, std::cerr)
                              : tarn::runShow(*game, options.json, std::cout, std::cerr);
       }
-      return options.json
-                 ? tarn::runSetJson(*game, options.jsonSource, std::cin, std::cerr)
-                 : tarn::runSet(*game, options.assignments, std::cerr);
+      return options.json ? tarn::runSetJson(*game, options.jsonSource, std::cin, std::cerr)
+                          : tarn::runSet(*game, options.assignments, std::cerr);
     }
     case tarn::Command::editor:
       break;

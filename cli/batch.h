@@ -39,7 +39,6 @@ int runSet(EditedGame& game, std::span<const std::string> assignments, std::ostr
 // kJsonFromInput for the text of `in`. Text that is not JSON, or beyond the bounds of
 // json_input.h, is bad usage.
 inline constexpr std::string_view kJsonFromInput = "-";
-int runSetJson(EditedGame& game, const std::string& source, std::istream& in,
-               std::ostream& errors);
+int runSetJson(EditedGame& game, const std::string& source, std::istream& in, std::ostream& errors);
 
 }  // namespace tarn

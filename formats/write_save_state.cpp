@@ -80,9 +80,9 @@ StateError rawFilePlan(std::span<const std::uint8_t> current, bool changed, cons
 
 // A container is rewritten whole around its edited work RAM, from the file as the save read it,
 // so that everything the emulator keeps beside the work RAM stays as the file has it.
-StateError containerPlan(std::span<const std::uint8_t> current, bool changed,
-                         const LastRead& last, const SaveChoices& choices, FileKind kind,
-                         Written& written, WritePlan& plan) {
+StateError containerPlan(std::span<const std::uint8_t> current, bool changed, const LastRead& last,
+                         const SaveChoices& choices, FileKind kind, Written& written,
+                         WritePlan& plan) {
   OpenedContainer container;
   const ContainerError found = openContainer(current, container);
   if (found == ContainerError::notAContainer ||

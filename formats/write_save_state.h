@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "files/file_access.h"
 #include "files/file_calls.h"
@@ -27,9 +27,9 @@ struct SaveChoices {
 // that the file still holds what tarn read or last wrote (else it asks), and the first save of
 // the run keeps the file as the save found it in NAME.bak. A file that changed and is saved
 // anyway gets only the fields the user changed since the load (or the last save) over what it
-// holds now (model/save_rule.h), and `model` takes the other program's values of the others. A save that went
-// through makes what it wrote the new reference of `file`. On failure the file is as it was
-// before and `model` is unchanged.
+// holds now (model/save_rule.h), and `model` takes the other program's values of the others. A save
+// that went through makes what it wrote the new reference of `file`. On failure the file is as it
+// was before and `model` is unchanged.
 StateError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveChoices& choices,
                              FileCalls& calls = hostFileCalls());
 

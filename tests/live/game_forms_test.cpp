@@ -1,0 +1,226 @@
+// The save rule through both forms of the edited game, with one table: a save-state file that
+// another program changes between tarn's read and its save, and a running game that changes
+// meanwhile. Then what only the running game does: --watch, and set --json from show --json.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/batch.h"
+#include "game/edited_game.h"
+#include "model/demo_save_state.h"
+#include "model/field_values.h"
+#include "support/fake_emulator.h"
+#include "support/test_files.h"
+#include "text/little_endian.h"
+
+namespace tarn::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// One case of the rule: the player's edit, the other side's change (to the demo's bytes), what
+// the file or game must hold after the save, and the conflicts it names (then nothing is
+// written).
+struct RuleCase {
+  const char* what;
+  std::function<void(SaveStateModel&)> player;
+  std::function<void(Bytes&)> other;
+  std::function<void(Bytes&)> saved;  // what the save adds to the other side's bytes
+  std::vector<std::string> conflicts;
+  // The running game keeps each statistic equal to its mirror: one that does not is refused by
+  // the mapping check before the rule is reached, so such a case is a file's alone.
+  bool fileOnly = false;
+};
+
+// Frionel's hp words (maximum, current) at 0x108 and 0x10A, his
+// soul at 0x114 and its mirror at 0x124, the first inventory slot at 0x60.
+const RuleCase kRuleCases[] = {
+    {"the player's field and the other side's field both stay",
+     [](SaveStateModel& m) { m.gold = 4321; },
+     [](Bytes& b) { b[0x60] = 12; },
+     [](Bytes& b) { writeLittleEndian(b, 0x1C, 3, 4321); },
+     {}},
+    {"both change gold differently: a conflict, nothing written",
+     [](SaveStateModel& m) { m.gold = 4321; },
+     [](Bytes& b) { writeLittleEndian(b, 0x1C, 3, 99); },
+     nullptr,
+     {"gold"}},
+    {"the other side changes only the current hp that the player sets",
+     [](SaveStateModel& m) {
+       m.party[1].hp = {500, 500};
+     },
+     [](Bytes& b) { writeLittleEndian(b, 0x10A, 2, 3); },
+     nullptr,
+     {"party.1.hp"}},
+    {"the player heals to the maximum, a change of the current word alone",
+     [](SaveStateModel& m) { m.party[1].hp[1] = m.party[1].hp[0]; },
+     [](Bytes& b) { b[0x60] = 12; },
+     [](Bytes& b) {
+       b[0x10A] = b[0x108];
+       b[0x10B] = b[0x109];
+     },
+     {}},
+    {"the other side changes only the mirror of a statistic the player sets",
+     [](SaveStateModel& m) { m.party[1].stats[4] = 60; },
+     [](Bytes& b) { b[0x124] = 61; },
+     nullptr,
+     {"party.1.soul"},
+     true},
+};
+
+Bytes demo() { return demoSaveState(); }
+
+// The case run on a file: read, the other program's write, the player's edit, the batch save.
+GameReport throughFile(const RuleCase& test, Bytes& after) {
+  TemporaryFolder folder;
+  const std::string path = folder.path("party.st1");
+  writeBytes(path, demo());
+  const std::unique_ptr<EditedGame> game = fileGame(path, {.keepBackup = false});
+  auto model = std::make_unique<SaveStateModel>();
+  EXPECT_TRUE(game->load(*model).done);
+  Bytes theirs = demo();
+  test.other(theirs);
+  writeBytes(path, theirs);
+  test.player(*model);
+  const GameReport report =
+      game->save(*model, {[] { return true; }, nullptr, nullptr});  // as a batch command asks
+  after = readBytes(path);
+  return report;
+}
+
+GameReport throughGame(const RuleCase& test, EmulatorKind kind, Bytes& after) {
+  FakeEmulator emulator(kind);
+  emulator.setWorkRam(demo());
+  const std::unique_ptr<EditedGame> game = runningGame(emulator.target());
+  auto model = std::make_unique<SaveStateModel>();
+  EXPECT_TRUE(game->load(*model).done);
+  Bytes theirs = demo();
+  test.other(theirs);
+  emulator.setWorkRam(theirs);
+  test.player(*model);
+  const GameReport report = game->save(*model, {});
+  after = emulator.workRam();
+  return report;
+}
+
+TEST(GameForms, OneSaveRuleForAFileAndTheRunningGame) {
+  for (const RuleCase& test : kRuleCases) {
+    Bytes expected = demo();
+    test.other(expected);
+    if (test.saved) {
+      test.saved(expected);
+    }
+    for (const char* form : {"file", "RetroArch", "FCEUX"}) {
+      Bytes after;
+      const std::string name = form;
+      if (test.fileOnly && name != "file") {
+        continue;
+      }
+      const GameReport report =
+          name == "file"
+              ? throughFile(test, after)
+              : throughGame(test, name == "FCEUX" ? EmulatorKind::fceux : EmulatorKind::retroarch,
+                            after);
+      EXPECT_EQ(report.done, test.conflicts.empty()) << test.what << ", " << form;
+      EXPECT_EQ(report.conflicts, test.conflicts) << test.what << ", " << form;
+      EXPECT_TRUE(after == expected) << test.what << ", " << form;
+    }
+  }
+}
+
+// Lines written from one thread and read from another.
+class SharedLines : public std::streambuf {
+ public:
+  std::string text() const {
+    const std::lock_guard lock(mutex_);
+    return text_;
+  }
+
+ protected:
+  int overflow(int c) override {
+    const std::lock_guard lock(mutex_);
+    text_ += static_cast<char>(c);
+    return c;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string text_;
+};
+
+std::size_t lineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Waits, at most 10 s, for `ready`.
+bool waitFor(const std::function<bool()>& ready) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+TEST(GameForms, WatchPrintsTheValuesAgainEachTimeTheGameChangesThem) {
+  FakeEmulator emulator(EmulatorKind::retroarch);
+  emulator.setWorkRam(demo());
+  const std::unique_ptr<EditedGame> game = runningGame(emulator.target());
+  SharedLines lines;
+  std::ostream out(&lines);
+  std::ostringstream errors;
+  std::atomic<bool> stop{false};
+  int status = -1;
+  std::thread watching(
+      [&] { status = runWatch(*game, true, out, errors, [&] { return stop.load(); }); });
+  const bool first = waitFor([&] { return lineCount(lines.text()) == 1; });
+  Bytes changed = demo();
+  writeLittleEndian(changed, 0x1C, 3, 777);
+  emulator.setWorkRam(changed);
+  const bool second = waitFor([&] { return lineCount(lines.text()) == 2; });
+  stop = true;
+  watching.join();
+  ASSERT_TRUE(first && second) << lines.text();
+  EXPECT_EQ(status, kBatchDone) << errors.str();
+  const std::string text = lines.text();
+  const auto objects =
+      std::vector<nlohmann::json>{nlohmann::json::parse(text.substr(0, text.find('\n'))),
+                                  nlohmann::json::parse(text.substr(text.find('\n') + 1))};
+  EXPECT_EQ(objects[0]["gold"], 12345);
+  EXPECT_EQ(objects[1]["gold"], 777);
+  EXPECT_EQ(objects[1]["format"], "live");
+}
+
+TEST(GameForms, SetJsonTakesWhatShowJsonPrintedOfTheRunningGame) {
+  FakeEmulator emulator(EmulatorKind::fceux);
+  emulator.setWorkRam(demo());
+  std::ostringstream out;
+  std::ostringstream errors;
+  ASSERT_EQ(runShow(*runningGame(emulator.target()), true, out, errors), kBatchDone);
+  nlohmann::ordered_json shown = nlohmann::ordered_json::parse(out.str());
+  shown["gold"] = 54321;
+  shown["party"][1]["soul"] = 42;
+  std::istringstream input(shown.dump());
+  EXPECT_EQ(runSetJson(*runningGame(emulator.target()), std::string(kJsonFromInput), input, errors),
+            kBatchDone)
+      << errors.str();
+  Bytes expected = demo();
+  writeLittleEndian(expected, 0x1C, 3, 54321);
+  expected[0x154] = expected[0x164] = 42;
+  EXPECT_TRUE(emulator.workRam() == expected) << errors.str();
+}
+
+}  // namespace
+}  // namespace tarn::testing
