@@ -13,14 +13,10 @@ constexpr std::string_view kQuitQuestion = "Quit without saving? (Y|N)";
 // "21:14:03" in the machine's local time.
 std::string clockTime(std::chrono::system_clock::time_point at) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &seconds);
-#else
-  localtime_r(&seconds, &local);
-#endif
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  char text[16] = "";
+  if (const std::tm* local = std::localtime(&seconds)) {  // the title is made on one thread
+    std::strftime(text, sizeof text, "%H:%M:%S", local);
+  }
   return text;
 }
 
