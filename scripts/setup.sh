@@ -22,11 +22,12 @@ run_packages=(
   cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev fonts-pc libstb-dev zlib1g-dev
   nlohmann-json3-dev scdoc
 )
-# The emulator checks give each emulator a fontconfig naming only fonts-dejavu-core's font.
+# The emulator checks give each emulator a fontconfig naming only fonts-dejavu-core's font, and
+# build RetroArch's FCEUmm and QuickNES cores with their own makefiles.
 tests_packages=(
   libgtest-dev libgmock-dev cc65 fceux mednafen nestopia xvfb xdotool fonts-dejavu-core strace
   retroarch libretro-nestopia lua-socket dbus dpkg-dev file man-db jq lintian x11-utils tmux
-  ncurses-term
+  ncurses-term make
 )
 bench_packages=(libbenchmark-dev)
 clang_packages=(clang libclang-rt-14-dev)

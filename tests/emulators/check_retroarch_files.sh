@@ -3,8 +3,9 @@
 # Debian's Nestopia, or FCEUmm or QuickNES built from source) under an Xvfb of its own, driven by
 # its network commands SAVE_STATE, LOAD_STATE and QUIT: the .state in RZIP (the default) and plain,
 # the .state1 of slot 1, the .state.auto written at quit, and the .srm battery file plain and RZIP.
-# RetroArch writes each, tarn set edits it, RetroArch loads it, and the cartridge's code reads the
-# edit (its copy loop stores $6000+N at $7000+N, read back with READ_CORE_RAM).
+# RetroArch writes each (a state holds the core's own blob, which tarn must name), tarn set edits
+# it, RetroArch loads it, and the cartridge's code reads the edit (its copy loop stores $6000+N at
+# $7000+N, read back with READ_CORE_RAM).
 #
 # check_retroarch_files.sh --tarn TARN --core CORE --rom LIVE_ROM --command UDP_COMMAND
 #                          [--keep DIR]
@@ -56,6 +57,18 @@ kind_of() {  # FILE
   esac
 }
 
+# What tarn calls a state of this core: the file holds the core's own blob.
+case "$(basename "$core")" in
+  nestopia_libretro.so) core_state="RetroArch state (Nestopia core)" ;;
+  fceumm_libretro.so) core_state="RetroArch state (FCEUmm core)" ;;
+  quicknes_libretro.so) core_state="RetroArch state (QuickNES core)" ;;
+  *) broken "no kind of state known for the core $core" ;;
+esac
+is_core_state() {  # FILE
+  [[ "$("$tarn" show "$1" | head -n1)" =~ ^format\ +"$core_state"$ ]] ||
+    fail "tarn does not read $(basename "$1") as a $core_state"
+}
+
 # The edit of each case: gold GOLD, Frionel's strength STRENGTH; GOLD as the bytes the game's copy
 # holds.
 edit_file() {  # FILE GOLD STRENGTH
@@ -83,6 +96,7 @@ state_case() {  # WHAT FILE KIND GOLD SETTINGS
   "$command" "$port" SAVE_STATE --no-reply
   wait_file "$work/states/$2"
   [[ "$(kind_of "$work/states/$2")" == "$3" ]] || fail "$2 is $(kind_of "$work/states/$2"), not $3"
+  is_core_state "$work/states/$2"
   edit_file "$work/states/$2" "$4" 50
   [[ "$(kind_of "$work/states/$2")" == "$3" ]] || fail "tarn made $2 $(kind_of "$work/states/$2")"
   "$command" "$port" LOAD_STATE --no-reply
@@ -102,6 +116,7 @@ quit_case() {  # FILE KIND GOLD SETTINGS
   ra_quit
   [[ -s "$1" ]] || fail "RetroArch wrote no $(basename "$1") at quit"
   [[ "$(kind_of "$1")" == "$2" ]] || fail "$(basename "$1") is $(kind_of "$1"), not $2"
+  [[ "$1" == *.srm ]] || is_core_state "$1"
   edit_file "$1" "$3" 60
   [[ "$(kind_of "$1")" == "$2" ]] || fail "tarn made $(basename "$1") $(kind_of "$1")"
   EXTRA_SETTINGS="$4" ra_start "$rom"
