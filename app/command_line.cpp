@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <utility>
@@ -84,8 +85,10 @@ const OptionSpec* findOption(std::string_view name) {
 
 bool isOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
-// The words after the options: the file, then set's assignments or its JSON. With --live the
-// running game stands for the file.
+// The words after the options. The editor: at most one file. show: its files ("-": standard
+// input). set: its files, then the assignments from the first word that holds "="; set --json:
+// its files, then the object (or "-"), which may be left out after one file. With --live the
+// running game stands for the files.
 std::string takeOperands(std::vector<std::string_view> operands, CommandLine& options) {
   const std::string command = commandName(options.command);
   if (options.watch && !options.live) {
@@ -94,28 +97,52 @@ std::string takeOperands(std::vector<std::string_view> operands, CommandLine& op
   if (options.live && options.command != Command::set && !operands.empty()) {
     return "--live edits the running game, not also the file " + std::string(operands.front());
   }
-  if (!options.live && !operands.empty()) {
-    // The host's path as given, whatever characters it holds.
-    options.saveStatePath = std::string(operands.front());
-    operands.erase(operands.begin());
-  } else if (!options.live && options.command != Command::editor) {
-    return command + " needs a save state";
+  if (options.command == Command::editor) {
+    if (operands.size() > 1) {
+      return "one save state only, not also " + std::string(operands[1]);
+    }
+    if (!operands.empty()) {
+      options.saveStatePath = std::string(operands.front());  // the host's path as given
+    }
+    return {};
   }
-  if (options.command != Command::set && !operands.empty()) {
-    return "one save state only, not also " + std::string(operands.front());
-  }
-  if (options.command == Command::set && options.json) {
+  if (options.live && options.json) {
     if (operands.size() > 1) {
       return "set --json takes one JSON object, not also " + std::string(operands[1]);
     }
-    if (operands.size() == 1) {
+    if (!operands.empty()) {
       options.jsonSource = operands.front();
     }
-  } else if (options.command == Command::set) {
-    if (operands.empty()) {
-      return "set needs at least one NAME=VALUE";
-    }
+  } else if (options.live) {
     options.assignments.assign(operands.begin(), operands.end());
+  } else if (options.command == Command::show) {
+    options.files.assign(operands.begin(), operands.end());
+  } else if (options.json) {
+    const auto files = operands.size() > 1 ? operands.end() - 1 : operands.end();
+    if (files != operands.end()) {
+      options.jsonSource = operands.back();
+    }
+    options.files.assign(operands.begin(), files);
+  } else {
+    const auto values = std::find_if(operands.begin(), operands.end(), [](std::string_view word) {
+      return word.find('=') != std::string_view::npos;
+    });
+    options.files.assign(operands.begin(), values);
+    options.assignments.assign(values, operands.end());
+  }
+  if (!options.live && options.files.empty()) {
+    return command + " needs a save state";
+  }
+  for (const std::string& file : options.files) {
+    if (options.command == Command::set && options.json && file.starts_with('{')) {
+      return "set --json takes one JSON object, not also " + file;
+    }
+    if (options.command == Command::set && file == kStandardStreamName) {
+      return "set saves into files, not into standard input (-); a file named - is ./-";
+    }
+  }
+  if (options.command == Command::set && !options.json && options.assignments.empty()) {
+    return "set needs at least one NAME=VALUE";
   }
   return {};
 }

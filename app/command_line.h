@@ -25,7 +25,8 @@ struct CommandLine {
   std::optional<std::string> keysPath;
   std::optional<std::string> screenshotPath;  // "-": standard output
   std::optional<std::string> textPath;        // "-": standard output
-  std::optional<std::string> saveStatePath;   // the host's path (files/host_path.h) of the file
+  std::optional<std::string> saveStatePath;   // the editor's file: a host path (files/host_path.h)
+  std::vector<std::string> files;             // show's and set's files; show's "-": standard input
   std::vector<std::string> assignments;       // set's NAME=VALUE
   std::string jsonSource = std::string(kStandardStreamName);  // set --json's object, or "-": stdin
   std::optional<LiveTarget> live;  // --live: the game running in an emulator is the file

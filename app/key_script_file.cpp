@@ -26,8 +26,15 @@ std::string unreadable(const std::string& path) {
 }  // namespace
 
 // Through the host's file calls, which open without waiting: a FIFO or a device must not hang
-// the start.
-std::string readKeyScriptFile(const std::string& path, std::string& text) {
+// the start. Standard input is what the user chose to wait on.
+std::string readKeyScriptFile(const std::string& path, std::istream& in, std::string& text) {
+  if (path == "-") {
+    // One byte more than the bound shows a longer script.
+    text.resize(kMostKeyScriptBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text.size() > kMostKeyScriptBytes ? tooLarge("from standard input") : std::string();
+  }
   FileCalls& calls = hostFileCalls();
   const int descriptor = calls.open(path.c_str(), O_RDONLY, 0);
   if (descriptor < 0) {

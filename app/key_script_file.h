@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
 #include <string>
 
 namespace tarn {
@@ -10,7 +11,7 @@ constexpr std::size_t kMostKeyScriptBytes = 4u << 20;
 
 // Reads the key script at `path` into `text`: only a regular file of at most
 // kMostKeyScriptBytes is read (a directory, a FIFO or a device is refused without waiting on
-// it). Returns why it could not, or nothing.
-std::string readKeyScriptFile(const std::string& path, std::string& text);
+// it), or for "-" at most that much of `in`. Returns why it could not, or nothing.
+std::string readKeyScriptFile(const std::string& path, std::istream& in, std::string& text);
 
 }  // namespace tarn

@@ -16,6 +16,7 @@
 #include "app/standard_output.h"
 #include "app/version.h"
 #include "cli/batch.h"
+#include "cli/many_files.h"
 #include "game/edited_game.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/output_file.h"
@@ -115,15 +116,23 @@ int runCommand(int argc, char** argv) {
       return 0;
     case tarn::Command::show:
     case tarn::Command::set: {
-      const std::unique_ptr<tarn::EditedGame> game =
-          options.live ? tarn::runningGame(*options.live)
-                       : tarn::fileGame(*options.saveStatePath, {!options.noBackup});
-      if (options.command == tarn::Command::show) {
-        return options.watch ? tarn::runWatch(*game, options.json, std::cout, std::cerr)
-                             : tarn::runShow(*game, options.json, std::cout, std::cerr);
+      // The files named, each a game when its turn comes, or the running game.
+      const std::vector<std::string> names =
+          options.live ? std::vector<std::string>{describeTarget(*options.live)} : options.files;
+      const tarn::GameOf gameOf = [&](const std::string& path) {
+        return options.live ? tarn::runningGame(*options.live)
+                            : tarn::fileGame(path, {.keepBackup = !options.noBackup,
+                                                    .standardInput = &std::cin});
+      };
+      if (options.command == tarn::Command::show && options.watch) {
+        return tarn::runWatch(*gameOf(names.front()), options.json, std::cout, std::cerr);
       }
-      return options.json ? tarn::runSetJson(*game, options.jsonSource, std::cin, std::cerr)
-                          : tarn::runSet(*game, options.assignments, std::cerr);
+      if (options.command == tarn::Command::show) {
+        return tarn::runShowGames(names, gameOf, options.json, std::cout, std::cerr);
+      }
+      return options.json
+                 ? tarn::runSetJsonGames(names, gameOf, options.jsonSource, std::cin, std::cerr)
+                 : tarn::runSetGames(names, gameOf, options.assignments, std::cerr);
     }
     case tarn::Command::editor:
       break;
@@ -132,7 +141,7 @@ int runCommand(int argc, char** argv) {
   std::vector<tarn::KeyPress> keys;
   if (options.keysPath) {
     std::string text;
-    if (const std::string error = tarn::readKeyScriptFile(*options.keysPath, text);
+    if (const std::string error = tarn::readKeyScriptFile(*options.keysPath, std::cin, text);
         !error.empty()) {
       return usageError(error);
     }

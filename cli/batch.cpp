@@ -7,7 +7,6 @@
 
 #include "cli/assignments.h"
 #include "cli/json_assignments.h"
-#include "cli/json_input.h"
 #include "cli/show.h"
 #include "model/field_values.h"
 #include "text/name_list.h"
@@ -73,25 +72,31 @@ int setValues(EditedGame& game, std::ostream& errors, Read read) {
   return kBatchDone;
 }
 
-void printShow(const SaveStateModel& model, const std::string& kind, bool json, bool oneLine,
-               std::ostream& out) {
+// Prints the game's values in `form`; `oneLine` puts a JSON object on one line (--watch).
+void printShow(const SaveStateModel& model, const EditedGame& game, const ShowForm& form,
+               bool oneLine, std::ostream& out) {
   const ItemCatalogue catalogue = fillItemCatalogue();
-  if (json) {
-    out << showJson(model, catalogue, kind).dump(oneLine ? -1 : 2) << "\n";
+  if (form.json && form.oneOfMany) {
+    nlohmann::ordered_json line = {{"path", game.name()}};
+    line.update(showJson(model, catalogue, game.kindName()));
+    out << line.dump() << "\n";
+  } else if (form.json) {
+    out << showJson(model, catalogue, game.kindName()).dump(oneLine ? -1 : 2) << "\n";
   } else {
-    out << showText(model, catalogue, kind);
+    out << (form.afterABlock ? "\n" : "") << (form.oneOfMany ? "==> " + game.name() + " <==\n" : "")
+        << showText(model, catalogue, game.kindName());
   }
   out.flush();
 }
 
 }  // namespace
 
-int runShow(EditedGame& game, bool json, std::ostream& out, std::ostream& errors) {
+int runShow(EditedGame& game, const ShowForm& form, std::ostream& out, std::ostream& errors) {
   auto model = std::make_unique<SaveStateModel>();
   if (!loadReported(game, *model, errors)) {
     return kBatchRefused;
   }
-  printShow(*model, game.kindName(), json, false, out);
+  printShow(*model, game, form, false, out);
   return kBatchDone;
 }
 
@@ -101,7 +106,7 @@ int runWatch(EditedGame& game, bool json, std::ostream& out, std::ostream& error
   if (!loadReported(game, *model, errors)) {
     return kBatchRefused;
   }
-  printShow(*model, game.kindName(), json, true, out);
+  printShow(*model, game, {.json = json}, true, out);
   auto shown = std::make_unique<SaveStateModel>(*model);
   for (;;) {
     std::this_thread::sleep_for(kWatchEvery);
@@ -113,7 +118,7 @@ int runWatch(EditedGame& game, bool json, std::ostream& out, std::ostream& error
       return refused(errors, report.line);
     }
     if (!(*model == *shown)) {
-      printShow(*model, game.kindName(), json, true, out);
+      printShow(*model, game, {.json = json}, true, out);
       *shown = *model;
     }
   }
@@ -134,25 +139,15 @@ int runSet(EditedGame& game, std::span<const std::string> texts, std::ostream& e
                    });
 }
 
-int runSetJson(EditedGame& game, const std::string& source, std::istream& in,
-               std::ostream& errors) {
-  std::string text;
-  std::string refusal = source == kJsonFromInput ? readJsonInput(in, text) : std::string();
-  nlohmann::ordered_json object;
-  if (refusal.empty()) {
-    refusal = parseJsonInput(source == kJsonFromInput ? text : source, object);
-  }
-  if (!refusal.empty()) {
-    errors << "tarn: set --json: " << refusal << "\n";
-    return kBatchUsage;
-  }
+int runSetJson(EditedGame& game, const nlohmann::ordered_json& object, std::ostream& errors) {
   const ItemCatalogue catalogue = fillItemCatalogue();
   return setValues(
       game, errors,
       [&](const SaveStateModel& model, const std::string& kind,
           std::vector<Assignment>& assignments) {
         std::vector<std::string> texts;
-        const nlohmann::ordered_json current = showJson(model, catalogue, kind);
+        nlohmann::ordered_json current = showJson(model, catalogue, kind);
+        current["path"] = game.name();
         if (std::string refusal = readJsonAssignments(catalogue, object, current, texts);
             !refusal.empty()) {
           return refusal;

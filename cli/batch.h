@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <span>
 #include <string>
@@ -16,9 +17,17 @@ constexpr int kBatchDone = 0;
 constexpr int kBatchRefused = 1;  // a value or the game refused; nothing written
 constexpr int kBatchUsage = 2;    // set --json given something that is not JSON, or too much
 
+// How show prints a game: as text or as one JSON object, alone or as one of many (many_files.h:
+// the text under "==> PATH <==", the object on one line with "path" first).
+struct ShowForm {
+  bool json = false;
+  bool oneOfMany = false;
+  bool afterABlock = false;  // the text of one of many is set apart from the block before it
+};
+
 // `tarn show SAVESTATE|--live EMULATOR [--json]`: prints every value the editor can change to
-// `out`, as text or as one JSON object. A game that cannot be read is one line on `errors`.
-int runShow(EditedGame& game, bool json, std::ostream& out, std::ostream& errors);
+// `out`, in `form`. A game that cannot be read is one line on `errors`.
+int runShow(EditedGame& game, const ShowForm& form, std::ostream& out, std::ostream& errors);
 
 // `tarn show --live EMULATOR --watch [--json]`: prints the values, then again each time the game
 // changes them (a JSON object a line with `json`), reading a few times a second, until `stop`
@@ -35,10 +44,8 @@ int runWatch(
 int runSet(EditedGame& game, std::span<const std::string> assignments, std::ostream& errors);
 
 // `tarn set --json SAVESTATE|--live EMULATOR [JSON|-]`: the same from an object in show --json's
-// shape (see readJsonAssignments), all or nothing; `source` is the object's text, or
-// kJsonFromInput for the text of `in`. Text that is not JSON, or beyond the bounds of
-// json_input.h, is bad usage.
-inline constexpr std::string_view kJsonFromInput = "-";
-int runSetJson(EditedGame& game, const std::string& source, std::istream& in, std::ostream& errors);
+// shape (see readJsonAssignments; json_input.h's readJsonSource reads it), all or nothing; a
+// "path" in it must be the game's own name.
+int runSetJson(EditedGame& game, const nlohmann::ordered_json& object, std::ostream& errors);
 
 }  // namespace tarn

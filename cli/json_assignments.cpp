@@ -72,9 +72,10 @@ class Reader {
     return parent.empty() ? key : parent + "." + key;
   }
 
-  // What show --json gives that no edit changes: the kind of file, and a member's name.
+  // What show --json gives that no edit changes: the kind of file, its path (show of many
+  // files), and a member's name.
   static bool isFixed(const std::string& parent, const std::string& key) {
-    return (parent.empty() && key == "format") ||
+    return (parent.empty() && (key == "format" || key == "path")) ||
            (key == "name" && parent.starts_with("party.") && findField(parent + ".hp"));
   }
 

@@ -122,4 +122,15 @@ std::string parseJsonInput(std::string_view text, Json& object) {
   return {};
 }
 
+std::string readJsonSource(const std::string& source, std::istream& in, Json& object) {
+  if (source != kJsonFromInput) {
+    return parseJsonInput(source, object);
+  }
+  std::string text;
+  if (std::string refusal = readJsonInput(in, text); !refusal.empty()) {
+    return refusal;
+  }
+  return parseJsonInput(text, object);
+}
+
 }  // namespace tarn

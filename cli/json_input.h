@@ -13,6 +13,14 @@ namespace tarn {
 inline constexpr std::size_t kMostJsonBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kMostJsonDepth = 64;
 
+// The object's source that stands for standard input.
+inline constexpr std::string_view kJsonFromInput = "-";
+
+// set --json's object: parsed from `source`, or from `in` for kJsonFromInput. Returns the line
+// that refuses it (for "tarn: set --json: LINE"), or nothing.
+std::string readJsonSource(const std::string& source, std::istream& in,
+                           nlohmann::ordered_json& object);
+
 // Reads `in` into `text`, at most kMostJsonBytes of it (one byte more shows that there is more,
 // and nothing beyond it is read). Returns the line that refuses it, or nothing.
 std::string readJsonInput(std::istream& in, std::string& text);

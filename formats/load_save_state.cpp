@@ -1,6 +1,8 @@
 #include "formats/load_save_state.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <istream>
 #include <new>
 #include <string>
 #include <utility>
@@ -38,6 +40,52 @@ std::string_view journalText(JournalOutcome outcome) {
   }
 }
 
+namespace {
+
+// Opens the bytes of a whole save state read from `path` into `model` and `file`; on failure
+// both are left as they were.
+StateError openSaveState(SaveStateModel& model, KnownFile& file, std::string_view path,
+                         std::vector<std::uint8_t>& bytes, std::string& detail) {
+  try {
+    SaveStateImage image{};
+    // Every field comes from this file: nothing of an earlier load survives.
+    SaveStateModel next;
+    KnownFile nextFile;
+    nextFile.path = std::string(path);
+    nextFile.known = true;
+    OpenedContainer container;
+    const ContainerError found = openContainer(bytes, container);
+    if (found == ContainerError::none) {
+      std::copy_n(container.workRam.begin(), image.size(), image.begin());
+      nextFile.kind = container.kind;
+      nextFile.container = bytes;
+    } else if (found == ContainerError::notAContainer && bytes.size() < image.size()) {
+      // Shorter than the fields it would hold: an empty file or a few bytes of text, not work
+      // RAM, and a save would grow it into one.
+      detail = std::to_string(bytes.size()) + " bytes";
+      return StateRefusal::tooShort;
+    } else if (found == ContainerError::notAContainer) {
+      // A raw file holds the work RAM from its first byte.
+      std::copy_n(bytes.begin(), image.size(), image.begin());
+    } else {
+      return refusalOf(found);
+    }
+    decodeSaveState(image, next);
+    nextFile.length = bytes.size();
+    nextFile.last.fields = image;
+    nextFile.last.stored = next;
+    model = std::move(next);
+    file = std::move(nextFile);
+  } catch (const std::bad_alloc&) {
+    return FileError::outOfMemory;
+  } catch (const containers::ZlibFailure&) {
+    return StateRefusal::compressionFailed;
+  }
+  return {};
+}
+
+}  // namespace
+
 LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string_view path,
                              FileCalls& calls) {
   LoadedBytes loaded;
@@ -49,42 +97,36 @@ LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string
     return report;
   }
   report.journal = loaded.journal;
+  report.error = openSaveState(model, file, path, loaded.bytes, report.detail);
+  return report;
+}
+
+LoadReport loadSaveStateStream(SaveStateModel& model, KnownFile& file, std::istream& in,
+                               std::string_view name) {
+  LoadReport report;
   try {
-    SaveStateImage image{};
-    // Every field comes from this file: nothing of an earlier load survives.
-    SaveStateModel next;
-    KnownFile nextFile;
-    nextFile.path = std::string(path);
-    nextFile.known = true;
-    OpenedContainer container;
-    const ContainerError found = openContainer(loaded.bytes, container);
-    if (found == ContainerError::none) {
-      std::copy_n(container.workRam.begin(), image.size(), image.begin());
-      nextFile.kind = container.kind;
-      nextFile.container = loaded.bytes;
-    } else if (found == ContainerError::notAContainer && loaded.bytes.size() < image.size()) {
-      // Shorter than the fields it would hold: an empty file or a few bytes of text, not work
-      // RAM, and a save would grow it into one.
-      report.error = StateRefusal::tooShort;
-      report.detail = std::to_string(loaded.bytes.size()) + " bytes";
-      return report;
-    } else if (found == ContainerError::notAContainer) {
-      // A raw file holds the work RAM from its first byte.
-      std::copy_n(loaded.bytes.begin(), image.size(), image.begin());
-    } else {
-      report.error = refusalOf(found);
+    // Read as it comes, up to one byte more than any save state (which shows a longer stream).
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::vector<std::uint8_t> bytes;
+    while (in && bytes.size() <= kLargestContainerFile) {
+      const std::size_t done = bytes.size();
+      const std::size_t wanted =
+          std::min<std::size_t>(kChunk, kLargestContainerFile + 1 - bytes.size());
+      bytes.resize(done + wanted);
+      in.read(reinterpret_cast<char*>(bytes.data() + done), static_cast<std::streamsize>(wanted));
+      bytes.resize(done + static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+      report.error = FileResult(FileError::accessError, EIO);
       return report;
     }
-    decodeSaveState(image, next);
-    nextFile.length = loaded.bytes.size();
-    nextFile.last.fields = image;
-    nextFile.last.stored = next;
-    model = std::move(next);
-    file = std::move(nextFile);
+    const std::size_t head = std::min(bytes.size(), kRecognitionHead);
+    report.error = refusalByHead({bytes.data(), head}, bytes.size());
+    if (!report.error.failed()) {
+      report.error = openSaveState(model, file, name, bytes, report.detail);
+    }
   } catch (const std::bad_alloc&) {
     report.error = FileError::outOfMemory;
-  } catch (const containers::ZlibFailure&) {
-    report.error = StateRefusal::compressionFailed;
   }
   return report;
 }

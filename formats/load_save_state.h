@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,12 @@ std::string_view journalText(JournalOutcome outcome);
 // into `file`. On failure `model` and `file` are left exactly as they were.
 LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string_view path,
                              FileCalls& calls = hostFileCalls());
+
+// The same from a stream (standard input for `show -`), named `name`: at most the largest save
+// state is read, and the stream's bytes are judged as a file's are. The file it gives is to be
+// shown, never saved.
+LoadReport loadSaveStateStream(SaveStateModel& model, KnownFile& file, std::istream& in,
+                               std::string_view name);
 
 // The same, for callers that keep nothing of the file.
 StateError readSaveStateFile(SaveStateModel& model, std::string_view path,

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,8 @@ class EditedGame {
 
 struct FileGameOptions {
   bool keepBackup = true;  // the first save of the run writes NAME.bak
+  // The stream that the path "-" reads (show -): such a game is only read, never saved.
+  std::istream* standardInput = nullptr;
 };
 
 // The save state at the host `path`.

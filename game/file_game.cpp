@@ -24,7 +24,9 @@ class FileGame final : public EditedGame {
   bool isLive() const override { return false; }
 
   GameReport load(SaveStateModel& model) override {
-    const LoadReport loaded = loadSaveStateFile(model, file_, path_);
+    const LoadReport loaded =
+        readsStandardInput() ? loadSaveStateStream(model, file_, *options_.standardInput, path_)
+                             : loadSaveStateFile(model, file_, path_);
     GameReport report = reportOf(loaded.error, loaded.detail);
     if (report.done && file_.kind != FileKind::raw) {
       // the editor understood the emulator's file
@@ -37,6 +39,9 @@ class FileGame final : public EditedGame {
   }
 
   GameReport save(SaveStateModel& model, const SaveQuestions& questions) override {
+    if (readsStandardInput()) {
+      return reportOf(FileResult(FileError::accessError, 0, "standard input"));
+    }
     std::vector<std::string> conflicts;
     SaveChoices choices{options_.keepBackup, questions.saveChangedFile,
                         [&](const std::vector<std::string>& fields) {
@@ -60,6 +65,8 @@ class FileGame final : public EditedGame {
   }
 
  private:
+  bool readsStandardInput() const { return options_.standardInput != nullptr && path_ == "-"; }
+
   // The error in the words the screens use, and for a batch command "PATH: TEXT (the reason)":
   // the load's detail ("too short (6 bytes)") or the host's ("is a directory").
   GameReport reportOf(const StateError& error, const std::string& detail = {}) const {

@@ -45,7 +45,9 @@ TEST(CommandLine, BadUsageIsOneLineAndStatusTwo) {
       {"--scale", "two"},
       {"one.st1", "two.st1"},
       {"show"},
-      {"show", "a.st1", "b.st1"},
+      {"set", "a.st1", "b.st1"},
+      {"set", "-", "gold=5"},
+      {"set", "--json", "-", "{}"},
       {"show", "a.st1", "--keys", "k"},
       {"show", "a.st1", "--no-backup"},
       {"set", "a.st1"},
@@ -158,8 +160,8 @@ TEST(CommandLine, VersionIsTheProjectsAndHelpSaysEveryCommandOptionAndStatus) {
   const ExecutableRun help = runExecutable({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* word :
-       {"tarn show SAVESTATE [--json]", "tarn set [--no-backup] SAVESTATE",
-        "tarn set [--no-backup] --json SAVESTATE [JSON|-]", "--keys FILE", "--headless",
+       {"tarn show [--json] SAVESTATE...", "tarn set [--no-backup] SAVESTATE... NAME=VALUE...",
+        "tarn set [--no-backup] --json SAVESTATE... [JSON|-]", "--keys FILE", "--headless",
         "--screenshot PNG", "--text TXT", "--scale N", "--fullscreen", "--no-backup", "--version",
         "KEY SCRIPTS", "party.N.weapon.T.level", "EXIT STATUS", "  255\n"}) {
     EXPECT_NE(help.standardOutput.find(word), std::string::npos) << word;

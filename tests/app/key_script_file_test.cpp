@@ -1,9 +1,11 @@
-// Only a regular file of bounded size is read as a key script, and without waiting on it.
+// Only a regular file of bounded size, or standard input up to that size, is read as a key
+// script, and a file without waiting on it.
 #include "app/key_script_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,8 @@ TEST(KeyScriptFile, OnlyASmallRegularFileIsRead) {
   const std::string big = folder.path("big.txt");
   testing::writeBytes(big, std::vector<std::uint8_t>(kMostKeyScriptBytes + 1, 'x'));
   std::string text;
-  EXPECT_EQ(readKeyScriptFile(script, text), "");
+  std::istringstream unread("never read");
+  EXPECT_EQ(readKeyScriptFile(script, unread, text), "");
   EXPECT_EQ(text, "12");
   struct Case {
     std::string path;
@@ -36,9 +39,21 @@ TEST(KeyScriptFile, OnlyASmallRegularFileIsRead) {
   refused.push_back({"/dev/full", "is not a regular file"});
 #endif
   for (const Case& refused : refused) {
-    EXPECT_NE(readKeyScriptFile(refused.path, text).find(refused.error), std::string::npos)
+    EXPECT_NE(readKeyScriptFile(refused.path, unread, text).find(refused.error), std::string::npos)
         << refused.path;
   }
+}
+
+// "-" reads standard input, as much as a key script may hold.
+TEST(KeyScriptFile, StandardInputIsReadUpToTheSameBound) {
+  std::string text;
+  std::istringstream small("{Enter}1");
+  EXPECT_EQ(readKeyScriptFile("-", small, text), "");
+  EXPECT_EQ(text, "{Enter}1");
+  std::istringstream exact(std::string(kMostKeyScriptBytes, 'x'));
+  EXPECT_EQ(readKeyScriptFile("-", exact, text), "");
+  std::istringstream over(std::string(kMostKeyScriptBytes + 1, 'x'));
+  EXPECT_NE(readKeyScriptFile("-", over, text).find("is larger than 4 MiB"), std::string::npos);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ const ScriptedCase kScriptedCases[] = {
     {"options between the file and the values", {"set", "FILE", "--no-backup", "gold=5"}, "", 0,
      {{0x1C, {5, 0, 0}}}, ""},
     {"-- ends the options", {"set", "--", "FILE", "gold=5"}, "", 0, {{0x1C, {5, 0, 0}}}, ""},
-    {"an option after -- is a value", {"set", "FILE", "--", "--no-backup"}, "", 1, {},
+    {"an option after -- is a value", {"set", "FILE", "gold=5", "--", "--no-backup"}, "", 1, {},
      "--no-backup: not NAME=VALUE"},
     {"an option that set does not take", {"set", "FILE", "--keys", "k", "gold=5"}, "", 2, {},
      "set takes no option --keys"},
@@ -388,6 +388,80 @@ TEST(Set, AHostErrorGivesTheHostsReason) {
       EXPECT_EQ(run.standardError, "tarn: " + path + ": " + test.line + "\n")
           << test.what << ": " << command[0];
     }
+  }
+}
+
+// set over many files (a folder's glob): the same values into each, each file all or nothing; a
+// file that fails is named while the others go on, status 1; values that are refused, or an
+// object that is no JSON, touch no file.
+TEST(Set, ManyFilesGetTheSameValuesEachAllOrNothing) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> values;  // after the files
+    std::string standardInput;
+    int status;
+    bool saved;  // the good files got gold 5 (and strength 50), else all stayed as they were
+    std::string standardError;  // SHORT stands for the short file's path
+  };
+  const Case cases[] = {
+      {"NAME=VALUE",
+       {"gold=5", "party.1.strength=50"},
+       "",
+       1,
+       true,
+       "tarn: SHORT: Not a save state: too short (3 bytes)\n"},
+      {"JSON",
+       {R"({"gold": 5, "party": [{"strength": 50}]})"},
+       "",
+       1,
+       true,
+       "tarn: SHORT: Not a save state: too short (3 bytes)\n"},
+      {"JSON from standard input",
+       {"-"},
+       R"({"gold": 5, "party": [{"strength": 50}]})",
+       1,
+       true,
+       "tarn: SHORT: Not a save state: too short (3 bytes)\n"},
+      {"a value refused",
+       {"gold=5", "party.1.strength=100"},
+       "",
+       1,
+       false,
+       "tarn: party.1.strength=100: out of range, which is 1 to 99\n"},
+      {"no JSON", {"{gold"}, "", 2, false, ""},
+  };
+  for (const Case& test : cases) {
+    SaveStateFile first;
+    SaveStateFile second(randomBytes(8192, 11));
+    const std::string shortFile = first.folder.path("short.st1");
+    writeBytes(shortFile, {1, 2, 3});
+    std::vector<std::string> arguments = {"set"};
+    if (test.values.front().find('=') == std::string::npos) {
+      arguments.push_back("--json");
+    }
+    arguments.insert(arguments.end(), {first.path, shortFile, second.path});
+    arguments.insert(arguments.end(), test.values.begin(), test.values.end());
+    const ExecutableRun run = runExecutable(arguments, test.standardInput);
+    EXPECT_EQ(run.status, test.status) << test.what << ": " << run.standardError;
+    std::string expectedError = test.standardError;
+    if (const std::size_t at = expectedError.find("SHORT"); at != std::string::npos) {
+      expectedError.replace(at, 5, shortFile);
+    }
+    if (!expectedError.empty()) {
+      EXPECT_EQ(run.standardError, expectedError) << test.what;
+    }
+    for (const SaveStateFile* file : {&first, &second}) {
+      Bytes expected = file->original;
+      if (test.saved) {
+        expected[0x1C] = 5;
+        expected[0x1D] = expected[0x1E] = 0;
+        expected[0x110] = 50;
+        expectBytes(readBytes(file->path), savedWithoutEdits(expected), test.what);
+      } else {
+        EXPECT_EQ(readBytes(file->path), expected) << test.what;
+      }
+    }
+    EXPECT_EQ(readBytes(shortFile), Bytes({1, 2, 3})) << test.what;
   }
 }
 

@@ -160,6 +160,60 @@ TEST(Show, AFileThatCannotBeLoadedIsOneLineAndStatusOne) {
   EXPECT_EQ(run.standardOutput, "");
 }
 
+// show of many files (a folder's glob): one block a file in their order, a file that fails named
+// on stderr while the others go on, and status 1 when any failed. JSON gives one object a line,
+// its path first.
+TEST(Show, ManyFilesGiveOneBlockEachAndNameTheOnesThatFail) {
+  TemporaryFolder folder;
+  const std::string demo = std::string(TARN_SOURCE_DIR) + "/samples/demo.st1";
+  SaveStateFile patterned;
+  const std::string notes = folder.path("notes.txt");
+  writeBytes(notes, {'h', 'i'});
+  const std::string missing = folder.path("missing.st1");
+  const std::string failures = "tarn: " + notes + ": Not a save state: too short (2 bytes)\n" +
+                               "tarn: " + missing + ": File not found\n";
+
+  const ExecutableRun lines =
+      runExecutable({"show", "--json", demo, notes, patterned.path, missing});
+  EXPECT_EQ(lines.status, 1);
+  EXPECT_EQ(lines.standardError, failures);
+  std::vector<json> objects;
+  for (std::size_t at = 0, end; (end = lines.standardOutput.find('\n', at)) != std::string::npos;
+       at = end + 1) {
+    objects.push_back(json::parse(lines.standardOutput.substr(at, end - at)));
+  }
+  ASSERT_EQ(objects.size(), 2u) << lines.standardOutput;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string& path = i == 0 ? demo : patterned.path;
+    json expected = expectedShow(readBytes(path));
+    expected["path"] = path;
+    EXPECT_EQ(objects[i], expected) << path;
+  }
+  EXPECT_EQ(lines.standardOutput.rfind("{\"path\":", 0), 0u) << "the path comes first";
+
+  const ExecutableRun text = runExecutable({"show", demo, notes, patterned.path});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.standardOutput,
+            "==> " + demo + " <==\n" + runExecutable({"show", demo}).standardOutput + "\n==> " +
+                patterned.path + " <==\n" + runExecutable({"show", patterned.path}).standardOutput);
+}
+
+// "-" is standard input, for a state of any kind; what is read there is judged as a file is.
+TEST(Show, TheFileDashIsStandardInput) {
+  const std::string nestopia =
+      std::string(TARN_SOURCE_DIR) + "/tests/fixtures/states/nestopia_quick.nst";
+  for (const std::string& path : {std::string(TARN_SOURCE_DIR) + "/samples/demo.st1", nestopia}) {
+    const Bytes bytes = readBytes(path);
+    const ExecutableRun piped =
+        runExecutable({"show", "--json", "-"}, std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(piped.status, 0) << path << ": " << piped.standardError;
+    EXPECT_EQ(piped.standardOutput, runExecutable({"show", "--json", path}).standardOutput);
+  }
+  const ExecutableRun notes = runExecutable({"show", "-"}, "hello\n");
+  EXPECT_EQ(notes.status, 1);
+  EXPECT_EQ(notes.standardError, "tarn: -: Not a save state: too short (6 bytes)\n");
+}
+
 // A save killed after its first write left its journal: show rolls it back, and says so.
 TEST(Show, AnInterruptedSaveIsUndoneAndSaidToBe) {
   SaveStateFile file(randomBytes(8192, 9));

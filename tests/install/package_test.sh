@@ -47,7 +47,7 @@ cmp -s <(zcat "$work/root/usr/share/doc/tarn/changelog.Debian.gz" | head -n1) \
   <(echo "tarn ($version-1) unstable; urgency=medium") || fail "the changelog names another version"
 # man renders the page from its path, as `man ./tarn.1.gz` does.
 page=$(cd "$work/root/usr/share/man/man1" && MANWIDTH=80 man ./tarn.1.gz 2>/dev/null)
-[[ $page == *"tarn set [--no-backup] SAVESTATE NAME=VALUE..."* ]] || fail "man did not render the page"
+[[ $page == *"tarn set [--no-backup] SAVESTATE... NAME=VALUE..."* ]] || fail "man did not render the page"
 for section in FORMATS "EXIT STATUS" FILES EXAMPLES "SEE ALSO"; do
   grep -qx "$section" <<<"$page" || fail "the page has no $section"
 done

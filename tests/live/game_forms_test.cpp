@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/many_files.h"
 #include "game/edited_game.h"
 #include "model/demo_save_state.h"
 #include "model/field_values.h"
@@ -208,12 +209,15 @@ TEST(GameForms, SetJsonTakesWhatShowJsonPrintedOfTheRunningGame) {
   emulator.setWorkRam(demo());
   std::ostringstream out;
   std::ostringstream errors;
-  ASSERT_EQ(runShow(*runningGame(emulator.target()), true, out, errors), kBatchDone);
+  ASSERT_EQ(runShow(*runningGame(emulator.target()), {.json = true}, out, errors), kBatchDone);
   nlohmann::ordered_json shown = nlohmann::ordered_json::parse(out.str());
   shown["gold"] = 54321;
   shown["party"][1]["soul"] = 42;
   std::istringstream input(shown.dump());
-  EXPECT_EQ(runSetJson(*runningGame(emulator.target()), std::string(kJsonFromInput), input, errors),
+  const std::string names[] = {"the game"};
+  EXPECT_EQ(runSetJsonGames(
+                names, [&](const std::string&) { return runningGame(emulator.target()); }, "-",
+                input, errors),
             kBatchDone)
       << errors.str();
   Bytes expected = demo();

@@ -262,7 +262,7 @@ TEST(LiveShow, PrintsTheRunningGamesValuesAndWritesNothing) {
   emulator.setWorkRam(gameRam());
   std::ostringstream out;
   std::ostringstream errors;
-  ASSERT_EQ(runShow(*runningGame(emulator.target()), true, out, errors), kBatchDone)
+  ASSERT_EQ(runShow(*runningGame(emulator.target()), {.json = true}, out, errors), kBatchDone)
       << errors.str();
   EXPECT_NE(out.str().find("\"format\": \"live\""), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("\"gold\": 12345"), std::string::npos) << out.str();
