@@ -26,7 +26,7 @@ std::string commandName(Command command) {
 struct OptionSpec {
   std::string_view name;
   unsigned commands;
-  bool takesValue;
+  OptionValue value;
   // Stores the option into the command line; returns why its value is refused, or nothing.
   std::string (*apply)(CommandLine& options, const std::string& value);
 };
@@ -60,17 +60,17 @@ std::string readLive(CommandLine& options, const std::string& text) {
 
 // clang-format off
 const OptionSpec kOptions[] = {
-    {"--headless",   kEditor,        false, setFlag<&CommandLine::headless>},
-    {"--terminal",   kEditor,        false, setFlag<&CommandLine::terminal>},
-    {"--fullscreen", kEditor,        false, setFlag<&CommandLine::fullscreen>},
-    {"--no-backup",  kEditor | kSet, false, setFlag<&CommandLine::noBackup>},
-    {"--json",       kShow | kSet,   false, setFlag<&CommandLine::json>},
-    {"--watch",      kShow,          false, setFlag<&CommandLine::watch>},
-    {"--keys",       kEditor,        true,  storePath<&CommandLine::keysPath>},
-    {"--screenshot", kEditor,        true,  storePath<&CommandLine::screenshotPath>},
-    {"--text",       kEditor,        true,  storePath<&CommandLine::textPath>},
-    {"--scale",      kEditor,        true,  readScale},
-    {"--live",       kEditor | kShow | kSet, true, readLive},
+    {"--headless",   kEditor,        OptionValue::none,   setFlag<&CommandLine::headless>},
+    {"--terminal",   kEditor,        OptionValue::none,   setFlag<&CommandLine::terminal>},
+    {"--fullscreen", kEditor,        OptionValue::none,   setFlag<&CommandLine::fullscreen>},
+    {"--no-backup",  kEditor | kSet, OptionValue::none,   setFlag<&CommandLine::noBackup>},
+    {"--json",       kShow | kSet,   OptionValue::none,   setFlag<&CommandLine::json>},
+    {"--watch",      kShow,          OptionValue::none,   setFlag<&CommandLine::watch>},
+    {"--keys",       kEditor,        OptionValue::file,   storePath<&CommandLine::keysPath>},
+    {"--screenshot", kEditor,        OptionValue::file,   storePath<&CommandLine::screenshotPath>},
+    {"--text",       kEditor,        OptionValue::file,   storePath<&CommandLine::textPath>},
+    {"--scale",      kEditor,        OptionValue::number, readScale},
+    {"--live",       kEditor | kShow | kSet, OptionValue::emulator, readLive},
 };
 // clang-format on
 
@@ -159,6 +159,19 @@ std::string checkOutputs(const CommandLine& options) {
 
 }  // namespace
 
+std::vector<OptionDescription> describeOptions() {
+  std::vector<OptionDescription> options;
+  for (const OptionSpec& option : kOptions) {
+    options.push_back({option.name, (option.commands & kEditor) != 0,
+                       (option.commands & kShow) != 0, (option.commands & kSet) != 0,
+                       option.value});
+  }
+  for (const std::string_view about : {kHelpOption, kVersionOption}) {
+    options.push_back({about, true, false, false, OptionValue::none});
+  }
+  return options;
+}
+
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   ParsedCommandLine parsed;
   CommandLine& options = parsed.options;
@@ -172,8 +185,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
       optionsEnded = true;
     } else if (optionsEnded || !isOption(argument)) {
       if (!commandNamed && !optionsEnded && operands.empty() &&
-          (argument == "show" || argument == "set")) {
-        options.command = argument == "show" ? Command::show : Command::set;
+          (argument == kShowCommand || argument == kSetCommand)) {
+        options.command = argument == kShowCommand ? Command::show : Command::set;
         commandNamed = true;
       } else {
         operands.push_back(argument);
@@ -181,11 +194,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     } else {
       const std::size_t equals = argument.find('=');
       const std::string_view name = argument.substr(0, equals);
-      if (name == "--help" || name == "-h") {
+      if (name == kHelpOption || name == "-h") {
         options.command = Command::help;
         return parsed;
       }
-      if (name == "--version") {
+      if (name == kVersionOption) {
         options.command = Command::version;
         return parsed;
       }
@@ -195,15 +208,16 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         return parsed;
       }
       std::string value;
-      if (equals != std::string_view::npos && !option->takesValue) {
+      const bool takesValue = option->value != OptionValue::none;
+      if (equals != std::string_view::npos && !takesValue) {
         parsed.error = std::string(name) + " takes no value";
         return parsed;
       }
       if (equals != std::string_view::npos) {
         value = argument.substr(equals + 1);
-      } else if (option->takesValue && i + 1 < argc) {
+      } else if (takesValue && i + 1 < argc) {
         value = argv[++i];
-      } else if (option->takesValue) {
+      } else if (takesValue) {
         parsed.error = std::string(name) + " needs a value";
         return parsed;
       }

@@ -37,6 +37,28 @@ struct ParsedCommandLine {
   std::string error;  // empty when the arguments were understood
 };
 
+// What an option's value is, for the shells' completion of it.
+enum class OptionValue { none, file, number, emulator };
+
+// An option as the shells complete it (tools/completiongen): its name, whether the editor, show
+// and set take it, and its value.
+struct OptionDescription {
+  std::string_view name;
+  bool editor;
+  bool show;
+  bool set;
+  OptionValue value;
+};
+
+inline constexpr std::string_view kHelpOption = "--help";
+inline constexpr std::string_view kVersionOption = "--version";
+// The words of the commands besides the editor.
+inline constexpr std::string_view kShowCommand = "show";
+inline constexpr std::string_view kSetCommand = "set";
+
+// Every option the command line takes.
+std::vector<OptionDescription> describeOptions();
+
 // Options may stand anywhere, before the command too; `--` ends them, and "--NAME=VALUE" is
 // "--NAME VALUE". The first word that is no option names the command when it is "show" or "set".
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);

@@ -20,9 +20,9 @@ std::optional<LiveTarget> parseLiveTarget(std::string_view text, std::string& er
   const std::size_t colon = text.find(':');
   const std::string_view name = text.substr(0, colon);
   LiveTarget target;
-  if (name == "retroarch") {
+  if (name == kEmulatorWords[0]) {
     target = {EmulatorKind::retroarch, target.host, kRetroArchPort};
-  } else if (name == "fceux") {
+  } else if (name == kEmulatorWords[1]) {
     target = {EmulatorKind::fceux, target.host, kFceuxPort};
   } else {
     error = "--live takes retroarch or fceux, not " + std::string(name);

@@ -11,6 +11,9 @@ namespace tarn {
 // through the Lua script that tarn installs (live_fceux.lua).
 enum class EmulatorKind { retroarch, fceux };
 
+// The words that name them in --live, in the order of EmulatorKind.
+inline constexpr std::string_view kEmulatorWords[] = {"retroarch", "fceux"};
+
 // Where the running game is reached. Only the loopback address unless the user names a host.
 struct LiveTarget {
   EmulatorKind emulator = EmulatorKind::retroarch;

@@ -27,11 +27,11 @@ run_packages=(
 tests_packages=(
   libgtest-dev libgmock-dev cc65 fceux mednafen nestopia xvfb xdotool fonts-dejavu-core strace
   retroarch libretro-nestopia lua-socket dbus dpkg-dev file man-db jq lintian x11-utils tmux
-  ncurses-term make
+  ncurses-term make appstream desktop-file-utils
 )
 bench_packages=(libbenchmark-dev)
 clang_packages=(clang libclang-rt-14-dev)
-package_packages=(dpkg-dev file man-db lintian)
+package_packages=(dpkg-dev file man-db lintian appstream desktop-file-utils)
 dev_tools_packages=(xvfb xauth xdotool imagemagick clang-format-16)
 windows_packages=(g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine64 icoutils xvfb)
 web_packages=(emscripten googletest nodejs chromium)

@@ -167,8 +167,30 @@ TEST(CommandLine, VersionIsTheProjectsAndHelpSaysEveryCommandOptionAndStatus) {
     EXPECT_NE(help.standardOutput.find(word), std::string::npos) << word;
   }
   // The generated text keeps none of the manual page's markup.
-  for (const char* markup : {"*tarn*", "_FILE_", "\\_", "++\n"}) {
+  for (const char* markup : {"*tarn*", "_FILE_", "\\_", "++\n", "; linux", "; all"}) {
     EXPECT_EQ(help.standardOutput.find(markup), std::string::npos) << markup;
+  }
+}
+
+// Each platform's help names its own places: Windows' folders and FCEUX's menu there, the
+// Linux ones elsewhere, never the other's.
+TEST(CommandLine, HelpGivesThePlatformsOwnPaths) {
+  const std::string help = runExecutable({"--help"}).standardOutput;
+#ifdef _WIN32
+  const std::vector<std::string> own = {"%LOCALAPPDATA%", "File > Load Lua Script",
+                                        "beside tarn.exe"};
+  const std::vector<std::string> other = {"/usr/share/tarn", "$XDG_RUNTIME_DIR", "~/.fceux",
+                                          "--loadlua", "'.party"};
+#else
+  const std::vector<std::string> own = {"/usr/share/tarn/live_fceux.lua", "$XDG_RUNTIME_DIR",
+                                        "~/.fceux/fcs"};
+  const std::vector<std::string> other = {"%LOCALAPPDATA%", "tarn.exe", "C:\\"};
+#endif
+  for (const std::string& word : own) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  for (const std::string& word : other) {
+    EXPECT_EQ(help.find(word), std::string::npos) << word;
   }
 }
 

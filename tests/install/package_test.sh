@@ -18,6 +18,12 @@ expected_files=(
   usr/share/tarn/live_fceux.lua
   usr/share/applications/tarn.desktop
   usr/share/icons/hicolor/48x48/apps/tarn.png
+  usr/share/icons/hicolor/512x512/apps/tarn.png
+  usr/share/icons/hicolor/scalable/apps/tarn.svg
+  usr/share/metainfo/invalid.example.tarn.metainfo.xml
+  usr/share/bash-completion/completions/tarn
+  usr/share/zsh/vendor-completions/_tarn
+  usr/share/fish/vendor_completions.d/tarn.fish
   usr/share/doc/tarn/copyright
   usr/share/doc/tarn/changelog.Debian.gz
 )
@@ -42,13 +48,25 @@ done
 check_program "$work/root"
 file "$work/root/usr/share/icons/hicolor/48x48/apps/tarn.png" | grep -q "PNG image data, 48 x 48" ||
   fail "the icon is not a 48 x 48 PNG"
+file "$work/root/usr/share/icons/hicolor/512x512/apps/tarn.png" | grep -q "PNG image data, 512 x 512" ||
+  fail "the largest icon is not a 512 x 512 PNG"
+grep -q "<svg " "$work/root/usr/share/icons/hicolor/scalable/apps/tarn.svg" || fail "no SVG icon"
 grep -qx "Exec=tarn %f" "$work/root/usr/share/applications/tarn.desktop" || fail "desktop entry"
+desktop-file-validate "$work/root/usr/share/applications/tarn.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/invalid.example.tarn.metainfo.xml" \
+  >/dev/null || fail "appstreamcli does not validate the metainfo"
+# bash loads the completion as bash-completion would, and it completes the commands' options.
+completion=$work/root/usr/share/bash-completion/completions/tarn
+[[ "$(bash -c "source '$completion'; complete -p tarn")" == "complete -o filenames -F _tarn tarn" ]] ||
+  fail "bash does not load the completion"
+[[ "$(bash -c "source '$completion'; COMP_WORDS=(tarn show --); COMP_CWORD=2; _tarn
+  echo \"\${COMPREPLY[*]}\"")" == "--json --live" ]] || fail "bash completes other options of show"
 cmp -s <(zcat "$work/root/usr/share/doc/tarn/changelog.Debian.gz" | head -n1) \
   <(echo "tarn ($version-1) unstable; urgency=medium") || fail "the changelog names another version"
 # man renders the page from its path, as `man ./tarn.1.gz` does.
 page=$(cd "$work/root/usr/share/man/man1" && MANWIDTH=80 man ./tarn.1.gz 2>/dev/null)
 [[ $page == *"tarn set [--no-backup] SAVESTATE... NAME=VALUE..."* ]] || fail "man did not render the page"
-for section in FORMATS "EXIT STATUS" FILES EXAMPLES "SEE ALSO"; do
+for section in KEYS ENVIRONMENT FORMATS "EXIT STATUS" FILES BUGS EXAMPLES "SEE ALSO"; do
   grep -qx "$section" <<<"$page" || fail "the page has no $section"
 done
 # Words and options stay whole at the ends of lines (groff marks a break inside a word with
@@ -58,6 +76,18 @@ broken=$(grep -E $'\u2010$|--[a-z]+-$' <<<"$page" || true)
 ! grep -qE '(^|[^A-Za-z_])_[A-Za-z]+_([^A-Za-z_]|$)|\*_' <<<"$page" ||
   fail "scdoc's marks show in the page"
 grep -q "SAVESTATE.tarn-journal" <<<"$page" || fail "FILES does not name the journal"
+# The page is dated by the release (SOURCE_DATE_EPOCH, else the last commit), not by the build.
+released=$(date -u -d "@${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct)}" +%F)
+zcat "$work/root/usr/share/man/man1/tarn.1.gz" | grep -q "^\.TH \"tarn\" \"1\" \"$released\"" ||
+  fail "the page is not dated $released"
+# The Windows page, whose text tarn.exe --help is: man reads it without a warning, and it names
+# Windows' places, not Linux's.
+windows_page=$build/doc/windows/tarn.1
+warnings=$(MANWIDTH=80 man --warnings -l "$windows_page" 2>&1 >/dev/null)
+[[ -z $warnings ]] || fail "man warns of the Windows page: $warnings"
+windows_text=$(MANWIDTH=80 man -l "$windows_page" 2>/dev/null)
+[[ $windows_text == *"%LOCALAPPDATA%"* && $windows_text != *"/usr/share"* &&
+  $windows_text != *"XDG_RUNTIME_DIR/"* ]] || fail "the Windows page names Linux's places"
 
 (cd "$build" && cpack -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/tarn_"$version"-*_*.deb)

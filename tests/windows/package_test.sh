@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows download as the windows preset packs it, read on the build machine: the zip holds
 # one folder with tarn.exe, FCEUX's script for --live, the README for players and the licence
-# (both with Windows' line ends) and nothing of the Linux package; tarn.exe carries its icon (up
+# (both with Windows' line ends; the licence credits what tarn.exe holds) and nothing of the Linux package; tarn.exe carries its icon (up
 # to 256 x 256), its version information and a manifest that makes it DPI-aware and long-path
 # aware.
 #
@@ -29,6 +29,12 @@ done
 grep -q "Drag a save state onto tarn.exe" "$work/unpacked/$folder/README.txt" ||
   fail "the README does not say how to open a save state"
 grep -q "MIT License" "$work/unpacked/$folder/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+# It credits what tarn.exe holds besides tarn's code: the glyphs, zlib, the PNG writer, the JSON
+# library and the runtime linked in, with the glyphs' licence in full.
+for credit in "VileR" "Attribution-ShareAlike 4.0 International" "Creative Commons may be contacted" \
+  "Jean-loup Gailly and Mark Adler" "Sean Barrett" "Niels Lohmann" "Lockless Inc." "winpthreads"; do
+  grep -q "$credit" "$work/unpacked/$folder/LICENSE.txt" || fail "LICENSE.txt does not credit $credit"
+done
 
 exe="$work/unpacked/$folder/tarn.exe"
 resources=$(wrestool -l "$exe")
