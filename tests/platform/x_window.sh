@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# window_icon.sh TARN ICON.png: the window that tarn opens on an X display carries the program's
-# icon (_NET_WM_ICON), pixel for pixel the icon the build draws for the desktop at that size.
+# x_window.sh TARN ICON.png XDND_DROP: the window that tarn opens on an X display carries the
+# program's icon (_NET_WM_ICON), pixel for pixel the icon the build draws for the desktop at that
+# size, and loads a file dropped on it from a file manager (XDND_DROP, through the XDND
+# protocol) as "(1)" would: after its "Press any key", the title names the file.
 set -euo pipefail
 tarn=$1
 icon=$2
+xdnd_drop=$3
 source "$(dirname "$0")/../emulators/wait_for.sh"
 work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -12,11 +15,14 @@ tarn_pid=""
 trap '[[ -z $tarn_pid ]] || { kill $tarn_pid; wait $tarn_pid; } 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 wait_for 30 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
-SDL_AUDIODRIVER=dummy "$tarn" &
+printf '{Enter}' >"$work/keys"  # past the welcome screen to the main menu
+cp "$(dirname "$0")/../../samples/demo.st1" "$work/dropped.st1"
+SDL_AUDIODRIVER=dummy "$tarn" --keys "$work/keys" &
 tarn_pid=$!
 found_window() { xdotool search --pid "$tarn_pid" --name tarn >"$work/window" 2>/dev/null; }
 wait_for 30 found_window || { echo "no tarn window appeared"; exit 1; }
-xprop -id "$(head -n1 "$work/window")" -notype 32c _NET_WM_ICON >"$work/property"
+window=$(head -n1 "$work/window")
+xprop -id "$window" -notype 32c _NET_WM_ICON >"$work/property"
 python3 - "$work/property" "$icon" <<'PYTHON'
 import struct, sys, zlib
 
@@ -64,3 +70,12 @@ if values[:2] != [width, height] or shown != expected:
              f'for the desktop ({sum(a != b for a, b in zip(shown, expected))} pixels differ)')
 print(f'the window carries the {width} x {height} icon')
 PYTHON
+
+"$xdnd_drop" "$window" "$work/dropped.st1" || { echo "the window did not take the drop"; exit 1; }
+# A space answers "Press any key" once the file is loaded; before that the main menu drops it.
+loaded() {
+  xdotool key --window "$window" space
+  [[ "$(xdotool getwindowname "$window")" == "tarn - dropped.st1" ]]
+}
+wait_for 30 loaded || { echo "the dropped file was not loaded: $(xdotool getwindowname "$window")"; exit 1; }
+echo "the window loaded the file dropped on it"
