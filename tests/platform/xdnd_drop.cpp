@@ -65,8 +65,8 @@ void answerRequest(Display* display, const XSelectionRequestEvent& request, cons
   reply.xselection.time = request.time;
   reply.xselection.property = None;
   if (request.target == atoms.uriList) {
-    XChangeProperty(display, request.requestor, request.property, atoms.uriList, 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(uris.data()),
+    XChangeProperty(display, request.requestor, request.property, atoms.uriList, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(uris.data()),
                     static_cast<int>(uris.size()));
     reply.xselection.property = request.property;
   }
@@ -88,16 +88,13 @@ int main(int argc, char** argv) {
   }
   const Window target = std::strtoul(argv[1], nullptr, 0);
   const std::string uris = std::string("file://") + argv[2] + "\r\n";
-  const Atoms atoms{XInternAtom(display, "XdndEnter", False),
-                    XInternAtom(display, "XdndPosition", False),
-                    XInternAtom(display, "XdndStatus", False),
-                    XInternAtom(display, "XdndDrop", False),
-                    XInternAtom(display, "XdndFinished", False),
-                    XInternAtom(display, "XdndSelection", False),
-                    XInternAtom(display, "XdndActionCopy", False),
-                    XInternAtom(display, "text/uri-list", False)};
-  const Window source = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0,
-                                            0, 0);
+  const Atoms atoms{
+      XInternAtom(display, "XdndEnter", False),      XInternAtom(display, "XdndPosition", False),
+      XInternAtom(display, "XdndStatus", False),     XInternAtom(display, "XdndDrop", False),
+      XInternAtom(display, "XdndFinished", False),   XInternAtom(display, "XdndSelection", False),
+      XInternAtom(display, "XdndActionCopy", False), XInternAtom(display, "text/uri-list", False)};
+  const Window source =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(display, atoms.selection, source, CurrentTime);
   // Over the middle of the window, in the root window's coordinates.
   XWindowAttributes attributes{};
