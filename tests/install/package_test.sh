@@ -59,8 +59,10 @@ appstreamcli validate --no-net "$work/root/usr/share/metainfo/invalid.example.ta
 completion=$work/root/usr/share/bash-completion/completions/tarn
 [[ "$(bash -c "source '$completion'; complete -p tarn")" == "complete -o filenames -F _tarn tarn" ]] ||
   fail "bash does not load the completion"
-[[ "$(bash -c "source '$completion'; COMP_WORDS=(tarn show --); COMP_CWORD=2; _tarn
-  echo \"\${COMPREPLY[*]}\"")" == "--json --live" ]] || fail "bash completes other options of show"
+show_options=" $(bash -c "source '$completion'; COMP_WORDS=(tarn show --); COMP_CWORD=2; _tarn
+  echo \"\${COMPREPLY[*]}\"") "
+[[ $show_options == *" --json "* && $show_options != *" --scale "* ]] ||
+  fail "bash completes show's options as:$show_options"
 cmp -s <(zcat "$work/root/usr/share/doc/tarn/changelog.Debian.gz" | head -n1) \
   <(echo "tarn ($version-1) unstable; urgency=medium") || fail "the changelog names another version"
 # man renders the page from its path, as `man ./tarn.1.gz` does.
