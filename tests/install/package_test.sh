@@ -63,6 +63,11 @@ show_options=" $(bash -c "source '$completion'; COMP_WORDS=(tarn show --); COMP_
   echo \"\${COMPREPLY[*]}\"") "
 [[ $show_options == *" --json "* && $show_options != *" --scale "* ]] ||
   fail "bash completes show's options as:$show_options"
+# zsh and fish read theirs, and fish completes --live's emulators from it.
+zsh -n "$work/root/usr/share/zsh/vendor-completions/_tarn" || fail "zsh cannot read its completion"
+fish_completion=$work/root/usr/share/fish/vendor_completions.d/tarn.fish
+[[ "$(fish -c "source '$fish_completion'; complete -C 'tarn --live '" | sort | tr '\n' ' ')" == \
+  "fceux retroarch " ]] || fail "fish does not complete --live's emulators"
 cmp -s <(zcat "$work/root/usr/share/doc/tarn/changelog.Debian.gz" | head -n1) \
   <(echo "tarn ($version-1) unstable; urgency=medium") || fail "the changelog names another version"
 # man renders the page from its path, as `man ./tarn.1.gz` does.
