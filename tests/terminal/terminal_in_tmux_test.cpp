@@ -13,12 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "model/demo_save_state.h"
 #include "platform/terminal/terminal_picture.h"
 #include "screen/frame_text.h"
 #include "screen/palette.h"
+#include "support/fake_emulator.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 #include "terminal/tmux_pane.h"
+#include "text/little_endian.h"
 #include "text/utf8.h"
 
 namespace tarn::testing {
@@ -375,6 +378,28 @@ TEST(TerminalInTmux, WaitingForAKeyCostsNoWakeUp) {
   const long before = switches();
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(switches(), before);
+  kill(pane.child(), SIGTERM);
+  EXPECT_EQ(statusAtTheEnd(pane), 128 + SIGTERM);
+}
+
+// --live in the terminal, as over SSH on the machine that runs the game: the editor's save writes
+// the edit into the running game (a fake RetroArch in this process) and the screen says so.
+TEST(TerminalInTmux, TheEditorEditsTheRunningGameInTheTerminal) {
+  FakeEmulator emulator(EmulatorKind::retroarch);
+  emulator.setWorkRam(demoSaveState());
+  TemporaryFolder folder;
+  const std::string keys = folder.path("keys");
+  std::ofstream(keys) << "x1 21123456{Enter} 53";
+  TmuxPane pane(80, 25,
+                runScript(kTrueColour,
+                          "--terminal --live retroarch:" + std::to_string(emulator.target().port) +
+                              " --keys " + shellQuoted(keys)));
+  EXPECT_TRUE(waitUntil([&] { return pane.text().find("File saved!!!") != std::string::npos; }))
+      << pane.text();
+  EXPECT_NE(pane.text().find("Live: RetroArch on 127.0.0.1:"), std::string::npos);
+  std::vector<std::uint8_t> expected = demoSaveState();
+  writeLittleEndian(expected, 0x1C, 3, 123456);
+  EXPECT_EQ(emulator.workRam(), expected);
   kill(pane.child(), SIGTERM);
   EXPECT_EQ(statusAtTheEnd(pane), 128 + SIGTERM);
 }
