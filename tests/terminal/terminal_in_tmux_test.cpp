@@ -394,7 +394,7 @@ TEST(TerminalInTmux, TheEditorEditsTheRunningGameInTheTerminal) {
                 runScript(kTrueColour,
                           "--terminal --live retroarch:" + std::to_string(emulator.target().port) +
                               " --keys " + shellQuoted(keys)));
-  EXPECT_TRUE(waitUntil([&] { return pane.text().find("File saved!!!") != std::string::npos; }))
+  EXPECT_TRUE(waitUntil([&] { return pane.text().find("Game saved!!!") != std::string::npos; }))
       << pane.text();
   EXPECT_NE(pane.text().find("Live: RetroArch on 127.0.0.1:"), std::string::npos);
   std::vector<std::uint8_t> expected = demoSaveState();
