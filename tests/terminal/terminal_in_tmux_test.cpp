@@ -382,6 +382,33 @@ TEST(TerminalInTmux, WaitingForAKeyCostsNoWakeUp) {
   EXPECT_EQ(statusAtTheEnd(pane), 128 + SIGTERM);
 }
 
+// What tarn sends the terminal, read from the pane's output: a marker moved is the few cells it
+// left and reached, not the screen again; a beep is the bell.
+TEST(TerminalInTmux, AKeySendsOnlyTheCellsItChangedAndABeepIsTheBell) {
+  TemporaryFolder folder;
+  const std::string keys = folder.path("keys");
+  std::ofstream(keys) << "x1" + std::string(TARN_SOURCE_DIR) +
+                             "/samples/demo.st1{Enter} 232";  // the stats screen
+  TmuxPane pane(80, 25, runScript(kTrueColour, "--terminal --keys " + shellQuoted(keys)));
+  ASSERT_TRUE(waitUntil([&] { return pane.text().find("Max HP") != std::string::npos; }));
+  ASSERT_TRUE(waitUntil([&] { return waitsForKeys(pane); }));
+  const std::string output = pane.path("output");
+  pane.tmux("pipe-pane -O -t tarn " + shellQuoted("cat > " + shellQuoted(output)));
+  pane.tmux("send-keys -t tarn Down");
+  // The marker leaves one cell and reaches another: two cells and their moves and colours.
+  ASSERT_TRUE(waitUntil([&] { return fileText(output).find("☼") != std::string::npos; }));
+  ASSERT_TRUE(waitUntil([&] { return waitsForKeys(pane); }));
+  EXPECT_LT(fileText(output).size(), 120u) << fileText(output);
+  EXPECT_EQ(fileText(output).find('\a'), std::string::npos);
+
+  pane.tmux("send-keys -t tarn Enter");  // the entry of a value
+  ASSERT_TRUE(waitUntil([&] { return waitsForKeys(pane); }));
+  pane.tmux("send-keys -t tarn C-a");  // no character to type: a beep
+  EXPECT_TRUE(waitUntil([&] { return fileText(output).find('\a') != std::string::npos; }));
+  kill(pane.child(), SIGTERM);
+  EXPECT_EQ(statusAtTheEnd(pane), 128 + SIGTERM);
+}
+
 // --live in the terminal, as over SSH on the machine that runs the game: the editor's save writes
 // the edit into the running game (a fake RetroArch in this process) and the screen says so.
 TEST(TerminalInTmux, TheEditorEditsTheRunningGameInTheTerminal) {
