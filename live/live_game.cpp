@@ -114,15 +114,20 @@ std::string readImage(LiveGame& game, SaveStateImage& image) {
   return {};
 }
 
-// Asks for the status until the game has run `frames` frames past `from`, at most
-// kMostFrameWait (a paused game runs none: the read-back then reads what a paused game holds).
-std::string waitForFrames(LiveGame& game, std::uint64_t from, EmulatorStatus& status) {
+// Asks for the status until the game has run kFramesBeforeReadBack frames since the first
+// answer, which comes after the last write; at most kMostFrameWait (a paused game runs none: the
+// read-back then reads what a paused game holds).
+std::string waitForFrames(LiveGame& game, EmulatorStatus& status) {
   const auto deadline = std::chrono::steady_clock::now() + kMostFrameWait;
+  std::optional<std::uint64_t> from;
   for (;;) {
     if (std::string error = checkStatus(game, status); !error.empty()) {
       return error;
     }
-    if (!status.frame || *status.frame >= from + kFramesBeforeReadBack ||
+    if (!from) {
+      from = status.frame;
+    }
+    if (!status.frame || *status.frame >= *from + kFramesBeforeReadBack ||
         std::chrono::steady_clock::now() >= deadline) {
       return {};
     }
@@ -203,8 +208,7 @@ std::string readBackLiveGame(LiveGame& game, const LiveRead& written, const Save
   const int reads = written.status.frame ? 1 : 2;
   for (int read = 0; read < reads; ++read) {
     if (written.status.frame) {
-      if (std::string error = waitForFrames(game, *written.status.frame, after.status);
-          !error.empty()) {
+      if (std::string error = waitForFrames(game, after.status); !error.empty()) {
         return error;
       }
     } else {

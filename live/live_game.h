@@ -37,9 +37,10 @@ std::string readLiveGame(LiveGame& game, LiveRead& read);
 std::string writeLiveGame(LiveGame& game, const SaveStateImage& fresh,
                           const SaveStateImage& wanted);
 
-// Once the game has run at least two frames since `written` was read (the script's frame count;
-// RetroArch tells none, so two reads two frames' time apart), reads the fields again into
-// `after`: where a written byte differs from `wanted` in any read, `after` holds that read.
+// Once the game has run at least two frames since the writes (the script's frame count; RetroArch
+// tells none, so two reads two frames' time apart), reads the fields again into `after`: where a
+// written byte differs from `wanted` in any read, `after` holds that read. `written` is the read
+// the writes were made over.
 std::string readBackLiveGame(LiveGame& game, const LiveRead& written, const SaveStateImage& wanted,
                              LiveRead& after);
 

@@ -7,20 +7,22 @@
 # and leave FCEUX running.
 #
 # check_fceux_live.sh --tarn TARN --lua LIVE_FCEUX_LUA --rom LIVE_ROM --pattern-rom ROM
-#                     --command UDP_COMMAND --relay UDP_RELAY [--link udp|files] [--keep DIR]
+#                     --rewrite-rom REWRITE_ROM --command UDP_COMMAND --relay UDP_RELAY
+#                     [--link udp|files] [--keep DIR]
 #
 # --link files has the script answer through its command files, as it does without lua-socket.
 #
 # Exit status: 0 every check held, 1 a check failed, 2 bad usage or an FCEUX that misbehaved.
 set -euo pipefail
 
-tarn="" lua="" rom="" pattern_rom="" command="" relay="" keep="" fceux_link=udp
+tarn="" lua="" rom="" pattern_rom="" rewrite_rom="" command="" relay="" keep="" fceux_link=udp
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --tarn) tarn="$2"; shift 2 ;;
     --lua) lua="$2"; shift 2 ;;
     --rom) rom="$2"; shift 2 ;;
     --pattern-rom) pattern_rom="$2"; shift 2 ;;
+    --rewrite-rom) rewrite_rom="$2"; shift 2 ;;
     --command) command="$2"; shift 2 ;;
     --relay) relay="$2"; shift 2 ;;
     --link) fceux_link="$2"; shift 2 ;;
@@ -28,8 +30,8 @@ while [[ $# -gt 0 ]]; do
     *) echo "check_fceux_live: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-if [[ -z "$tarn" || -z "$lua" || -z "$rom" || -z "$pattern_rom" || -z "$command" || -z "$relay" ]]; then
-  echo "check_fceux_live: --tarn, --lua, --rom, --pattern-rom, --command and --relay are required" >&2
+if [[ -z "$tarn" || -z "$lua" || -z "$rom" || -z "$pattern_rom" || -z "$rewrite_rom" || -z "$command" || -z "$relay" ]]; then
+  echo "check_fceux_live: --tarn, --lua, --rom, --pattern-rom, --rewrite-rom, --command and --relay are required" >&2
   exit 2
 fi
 emulator=fceux
@@ -46,6 +48,7 @@ if [[ $fceux_link == udp ]]; then
   check_game_change "W 618E 03 00" "R "
   fceux_alive
 fi
+check_live_cases
 
 before=$(peek 0 752)
 # RetroArch's commands, which the script does not know: no answer, nothing written.
@@ -64,5 +67,9 @@ fceux_stop
 
 fceux_start "$lua" "$pattern_rom"
 check_mapping_refused FCEUX
+fceux_stop
+
+fceux_start "$lua" "$rewrite_rom"
+check_put_back FCEUX
 fceux_stop
 say "every check held"

@@ -8,19 +8,21 @@
 # the game's value.
 #
 # check_retroarch.sh --tarn TARN --core CORE --rom LIVE_ROM --pattern-rom ROM
-#                    --command UDP_COMMAND --relay UDP_RELAY [--keep DIR]
+#                    --rewrite-rom REWRITE_ROM --command UDP_COMMAND --relay UDP_RELAY [--keep DIR]
 #
 # LIVE_ROM is the test cartridge with the demo party (live_party.nes), ROM the plain one, whose
-# pattern no save of this game can hold. Exit status: 0 every check held, 1 a check failed,
+# pattern no save of this game can hold, REWRITE_ROM the party's that puts a field back at once
+# (live_rewrite.nes). Exit status: 0 every check held, 1 a check failed,
 # 2 bad usage or a RetroArch that misbehaved.
 set -euo pipefail
 
-tarn="" core="" rom="" pattern_rom="" command="" relay="" keep=""
+tarn="" core="" rom="" pattern_rom="" rewrite_rom="" command="" relay="" keep=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --tarn) tarn="$2"; shift 2 ;;
     --rom) rom="$2"; shift 2 ;;
     --pattern-rom) pattern_rom="$2"; shift 2 ;;
+    --rewrite-rom) rewrite_rom="$2"; shift 2 ;;
     --command) command="$2"; shift 2 ;;
     --relay) relay="$2"; shift 2 ;;
     --core) core="$2"; shift 2 ;;
@@ -28,8 +30,8 @@ while [[ $# -gt 0 ]]; do
     *) echo "check_retroarch: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-if [[ -z "$tarn" || -z "$core" || -z "$rom" || -z "$pattern_rom" || -z "$command" || -z "$relay" ]]; then
-  echo "check_retroarch: --tarn, --core, --rom, --pattern-rom, --command and --relay are required" >&2
+if [[ -z "$tarn" || -z "$core" || -z "$rom" || -z "$pattern_rom" || -z "$rewrite_rom" || -z "$command" || -z "$relay" ]]; then
+  echo "check_retroarch: --tarn, --core, --rom, --pattern-rom, --rewrite-rom, --command and --relay are required" >&2
   exit 2
 fi
 emulator=retroarch
@@ -46,6 +48,7 @@ check_set_and_editor
 # --- the game changes a field between tarn's read and its write (see check_game_change).
 check_game_change "WRITE_CORE_RAM 98E 03 00" "READ_CORE_RAM "
 ra_alive
+check_live_cases
 
 # --- refusals (see refused): one line each, nothing written, RetroArch still running.
 before=$(peek 0 752)
@@ -61,6 +64,10 @@ ra_quit
 
 ra_start "$pattern_rom"
 check_mapping_refused RetroArch
+ra_quit
+
+ra_start "$rewrite_rom"
+check_put_back RetroArch
 ra_quit
 
 # RetroArch's menu without a game: GET_STATUS CONTENTLESS.

@@ -266,3 +266,117 @@ check_mapping_refused() {  # NAME (as tarn's lines name the emulator)
   [[ "$(peek 0 752)" == "$before" ]] || fail "the refused command changed the work RAM"
   say "the mapping check refuses another cartridge's RAM: nothing written, $1 still running"
 }
+
+# What the game itself would write: COUNT bytes at OFFSET, as WRITE_CORE_RAM or the script's W.
+poke() {  # OFFSET BYTES
+  if [[ $emulator == fceux ]]; then
+    script_ask "W $(printf '%X' $((0x6000 + $1))) $2" >/dev/null || fail "no answer to W"
+  else
+    "$command" "$port" "WRITE_CORE_RAM $(printf '%X' $((0x800 + $1))) $2" --no-reply
+  fi
+}
+
+# The command that writes BYTES at OFFSET, for udp_relay to send as the game's change.
+game_write() {  # OFFSET BYTES
+  if [[ $emulator == fceux ]]; then
+    echo "W $(printf '%X' $((0x6000 + $1))) $2"
+  else
+    echo "WRITE_CORE_RAM $(printf '%X' $((0x800 + $1))) $2"
+  fi
+}
+
+# Runs tarn ARGUMENTS through udp_relay, which makes CHANGE (OFFSET BYTES) as the game after
+# tarn's first read; the status and stderr in $work/relayed.status and $work/relayed.err.
+through_relay() {  # OFFSET BYTES TARN_ARGUMENTS...
+  local relay_port relay_pid status=0 prefix="READ_CORE_RAM "
+  [[ $emulator == fceux ]] && prefix="R "
+  relay_port=$(free_port)
+  rm -f "$work/relay.out"  # an earlier relay's "ready"
+  "$relay" "$relay_port" "$port" 1 "$(game_write "$1" "$2")" "$prefix" >"$work/relay.out" &
+  relay_pid=$!
+  helper_pids+=("$relay_pid")
+  wait_for 5 test -s "$work/relay.out" || true
+  shift 2
+  "${@//RELAY/$emulator:$relay_port}" >"$work/relayed.out" 2>"$work/relayed.err" || status=$?
+  echo "$status" >"$work/relayed.status"
+  kill "$relay_pid"
+  wait "$relay_pid" 2>/dev/null || true
+}
+
+# The running game as it is now, each case checked in what the cartridge's code reads (its copy
+# at $7000+N): the editor's screen shows a value the game changed after tarn's read; a field both
+# the game and set changed is refused; many fields changed at once (a whole other game) is
+# refused; --watch prints a change the game made; set --json takes show --json through jq. The
+# cases with the relay run over UDP only.
+check_live_cases() {
+  local gold_at=0x1C
+  if [[ $emulator == retroarch || $fceux_link == udp ]]; then
+    # The stale value: the game sets gold to 1 after the editor's read at the start; the gold
+    # screen, opened later, shows 1 (the run ends there), and the player's 12345 typed there
+    # lands ("Game saved!!!" and the game reads it).
+    poke $gold_at "39 30 00"
+    wait_bytes 0x101C "39 30 00" || fail "the cartridge did not take gold 12345"
+    printf '%s' "{Enter} 21" >"$work/keys"
+    through_relay $gold_at "01 00 00" "$tarn" --headless --live RELAY --keys "$work/keys" \
+      --text "$work/stale.txt"
+    grep -q "You have this much \$ 1$" "$work/stale.txt" ||
+      { cat "$work/stale.txt" >&2; fail "the gold screen did not show the game's gold 1"; }
+    poke $gold_at "39 30 00"
+    wait_bytes 0x101C "39 30 00" || fail "the cartridge did not take gold 12345"
+    printf '%s' "{Enter} 2112345{Enter} 53" >"$work/keys"
+    through_relay $gold_at "01 00 00" "$tarn" --headless --live RELAY --keys "$work/keys" \
+      --text "$work/stale.txt"
+    grep -q "Game saved!!!" "$work/stale.txt" ||
+      { cat "$work/stale.txt" >&2; fail "the save of 12345 over the game's 1 did not say so"; }
+    wait_bytes 0x101C "39 30 00" || fail "the player's 12345 did not land over the game's 1"
+    say "stale value: the gold screen showed the game's 1, and 12345 typed there landed"
+
+    # A conflict on one field: the game sets gold to 1, set --live gold=111111 is refused.
+    through_relay $gold_at "01 00 00" "$tarn" set --live RELAY gold=111111 party.1.agility=40
+    [[ "$(cat "$work/relayed.status")" == 1 ]] || fail "a conflict on gold was not refused"
+    grep -q "as by this command: gold; nothing is written" "$work/relayed.err" ||
+      fail "the conflict was not named: $(cat "$work/relayed.err")"
+    wait_bytes 0x101C "01 00 00" || fail "the refused set wrote gold"
+    say "conflict on gold: refused by name, the game's gold kept"
+
+    # A whole other game: nine inventory slots change at once after tarn's read.
+    through_relay 0x60 "01 02 03 04 05 06 07 08 09" "$tarn" set --live RELAY gold=5
+    [[ "$(cat "$work/relayed.status")" == 1 ]] || fail "a whole other game was written into"
+    grep -q "The game changed since tarn read it (a state loaded?): read it again with (1)" \
+      "$work/relayed.err" || fail "another game not told: $(cat "$work/relayed.err")"
+    wait_bytes 0x101C "01 00 00" || fail "the refused set wrote into the other game"
+    say "a whole other game between read and save: refused, nothing written"
+  fi
+
+  # --watch: one line at once, another when the game changes the gold.
+  "$tarn" show --live "$emulator:$port" --watch --json >"$work/watch.out" 2>"$work/watch.err" &
+  local watch_pid=$!
+  helper_pids+=("$watch_pid")
+  wait_for 10 test -s "$work/watch.out" || fail "--watch printed nothing"
+  poke $gold_at "4D 01 00"
+  wait_for 10 bash -c "[[ \$(wc -l <'$work/watch.out') -ge 2 ]]" ||
+    fail "--watch did not print the game's change"
+  kill "$watch_pid"
+  wait "$watch_pid" 2>/dev/null || true
+  [[ "$(sed -n 2p "$work/watch.out" | jq .gold)" == 333 ]] ||
+    fail "--watch's second line: $(sed -n 2p "$work/watch.out")"
+  say "--watch printed the game's change of gold to 333"
+
+  # show --live --json | jq | set --live --json -
+  "$tarn" show --live "$emulator:$port" --json | jq '.gold = 424242' |
+    "$tarn" set --live "$emulator:$port" --json - || fail "set --live --json - failed"
+  wait_bytes 0x101C "32 79 06" || fail "the cartridge does not read the gold set through jq"
+  say "show --live --json | jq | set --live --json -: the game reads gold 424242"
+  emulator_alive
+}
+
+# With the cartridge that sets Frionel's soul back to 5 on every pass of its loop, set --live
+# names the field the game put back (status 1) once the game has run, and the other field lands.
+check_put_back() {  # NAME (as tarn's lines name the emulator)
+  wait_bytes 0x101C "39 30 00" && wait_bytes 0x1114 "05" || broken "the cartridge did not start"
+  refused "tarn: $1 on 127.0.0.1:$port: The game put back: party.1.soul" \
+    set --live "$emulator:$port" party.1.soul=60 gold=4321
+  wait_bytes 0x101C "E1 10 00" || fail "the field the game keeps did not land"
+  wait_bytes 0x1114 "05" || fail "the game did not put its soul back"
+  say "a field the game puts back at once is named; the other landed"
+}

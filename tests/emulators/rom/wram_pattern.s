@@ -11,6 +11,9 @@
 ; running game whose work RAM holds this game's values, for the live checks. That cartridge
 ; marks the work RAM as set up ($7F00 = $5A) and keeps a marked one at reset, as a game keeps its
 ; battery save, so that a battery file written outside shows.
+;
+; With -D LIVE_REWRITE as well, the copy loop first sets Frionel's soul and its mirror ($6114,
+; $6124) to 5 on every pass, many times a frame: a game that puts a field back at once.
 
 .segment "HEADER"
   .byte "NES", $1A
@@ -113,6 +116,11 @@ party_next:
 .endif
 
 copy:                  ; every loop reads $6000-$62FF with the CPU and stores it at $7000-$72FF
+.ifdef LIVE_REWRITE
+  lda #5
+  sta $6114
+  sta $6124
+.endif
   ldx #0
 copy_byte:
   lda $6000,x
