@@ -132,8 +132,10 @@ TEST(LiveSet, AnotherSessionOfTheGameIsRefused) {
 TEST(LiveSet, AFieldTheGamePutsBackIsNamed) {
   for (const EmulatorKind kind : {retroarch, fceux}) {
     FakeEmulator emulator(kind);
-    emulator.setWorkRam(gameRam());
-    emulator.everyFrame([](std::span<std::uint8_t> ram) { ram[0x114] = ram[0x124] = 5; });
+    Bytes ram = gameRam();
+    ram[0x114] = ram[0x124] = 5;  // as the game keeps it, before tarn's first read too
+    emulator.setWorkRam(ram);
+    emulator.everyFrame([](std::span<std::uint8_t> memory) { memory[0x114] = memory[0x124] = 5; });
     const SetRun run = setLive(emulator, {"party.1.soul=60", "gold=4321"});
     EXPECT_EQ(run.status, kBatchRefused);
     EXPECT_EQ(run.errors,
