@@ -17,6 +17,12 @@ namespace {
 // --watch reads the game this often: a few reads a second, each about 0.1 ms of the game's time.
 constexpr std::chrono::milliseconds kWatchEvery{250};
 
+// The item names, made once for a run that may show or set thousands of files.
+const ItemCatalogue& itemNames() {
+  static const ItemCatalogue names = fillItemCatalogue();
+  return names;
+}
+
 int refused(std::ostream& errors, const std::string& line) {
   errors << "tarn: " << line << "\n";
   return kBatchRefused;
@@ -75,7 +81,7 @@ int setValues(EditedGame& game, std::ostream& errors, Read read) {
 // Prints the game's values in `form`; `oneLine` puts a JSON object on one line (--watch).
 void printShow(const SaveStateModel& model, const EditedGame& game, const ShowForm& form,
                bool oneLine, std::ostream& out) {
-  const ItemCatalogue catalogue = fillItemCatalogue();
+  const ItemCatalogue& catalogue = itemNames();
   if (form.json && form.oneOfMany) {
     nlohmann::ordered_json line = {{"path", game.name()}};
     line.update(showJson(model, catalogue, game.kindName()));
@@ -125,7 +131,7 @@ int runWatch(EditedGame& game, bool json, std::ostream& out, std::ostream& error
 }
 
 int runSet(EditedGame& game, std::span<const std::string> texts, std::ostream& errors) {
-  const ItemCatalogue catalogue = fillItemCatalogue();
+  const ItemCatalogue& catalogue = itemNames();
   std::vector<Assignment> assignments;
   // Every assignment is checked before the game is touched.
   if (const std::string refusal = readAssignments(catalogue, texts, assignments);
@@ -140,7 +146,7 @@ int runSet(EditedGame& game, std::span<const std::string> texts, std::ostream& e
 }
 
 int runSetJson(EditedGame& game, const nlohmann::ordered_json& object, std::ostream& errors) {
-  const ItemCatalogue catalogue = fillItemCatalogue();
+  const ItemCatalogue& catalogue = itemNames();
   return setValues(
       game, errors,
       [&](const SaveStateModel& model, const std::string& kind,

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "cli/item_names.h"
 #include "model/field_values.h"
@@ -40,6 +42,18 @@ Json::json_pointer pointerOf(const std::string& name) {
     pointer += "/" + (number ? std::to_string(std::stoi(part) - 1) : part);
   }
   return Json::json_pointer(pointer);
+}
+
+// Every field with its place in the object, in the table's order: made once, since a run may show
+// thousands of files.
+const std::vector<std::pair<FieldRef, Json::json_pointer>>& fieldPointers() {
+  static const std::vector<std::pair<FieldRef, Json::json_pointer>> pointers = [] {
+    std::vector<std::pair<FieldRef, Json::json_pointer>> made;
+    forEachField(
+        [&](const FieldRef& field) { made.emplace_back(field, pointerOf(fieldName(field))); });
+    return made;
+  }();
+  return pointers;
 }
 
 // The lines of the text: a name column, then the value.
@@ -100,9 +114,9 @@ Json showJson(const SaveStateModel& model, const ItemCatalogue& catalogue,
     json["party"][member - 1]["name"] = kMemberNames[member - 1];
   }
   // The table's order within each member; gold and the inventory come first, as in the table.
-  forEachField([&](const FieldRef& field) {
-    json[pointerOf(fieldName(field))] = valueOf(model, catalogue, field);
-  });
+  for (const auto& [field, pointer] : fieldPointers()) {
+    json[pointer] = valueOf(model, catalogue, field);
+  }
   // "party" was made first for the names; it follows the inventory.
   Json party = std::move(json["party"]);
   json.erase("party");
