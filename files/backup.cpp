@@ -3,7 +3,8 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <random>
+#include <string>
+#include <vector>
 
 #include "files/descriptor.h"
 #include "files/file_io.h"
@@ -20,15 +21,8 @@ constexpr int kNameTries = 16;
 // that someone else had put there.
 int createTemporary(FileCalls& calls, const std::string& backup, mode_t mode,
                     std::string& temporary) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::minstd_rand random(seed());
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
-    std::string tag = "-";
-    for (int letter = 0; letter < 6; ++letter) {
-      tag += kLetters[random() % (sizeof kLetters - 1)];
-    }
-    temporary = sideName(backup, tag);
+    temporary = taggedSideName(backup, "");
     const int descriptor =
         openFile(calls, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
     if (descriptor >= 0 || errno != EEXIST) {
@@ -47,14 +41,34 @@ bool mayReplace(FileCalls& calls, const std::string& backup) {
   return status.owner == calls.user();
 }
 
+// Removes this user's NAME.bak-XXXXXX that earlier saves left (killed while writing one, or
+// kept beside another user's NAME.bak), but `kept`. Backups are written under the file's lock
+// only, so none of them is being written now.
+void removeLeftovers(FileCalls& calls, const std::string& backup, const std::string& kept) {
+  std::vector<std::string> names;
+  const std::string folder = folderOf(backup);
+  if (calls.listFolder(folder.c_str(), names) != 0) {
+    return;
+  }
+  const std::string prefix = backup.substr(0, backup.size() - entryName(backup).size());
+  for (const std::string& name : names) {
+    FileStatus status;
+    const std::string path = prefix + name;
+    if (isTaggedSideName(backup, "", name) && path != kept &&
+        statPath(calls, path, status, /*followLinks=*/false) && status.regular &&
+        status.owner == calls.user()) {
+      unlinkFile(calls, path);
+    }
+  }
+}
+
 }  // namespace
 
 FileResult writeBackup(FileCalls& calls, const std::string& filePath,
-                       std::span<const std::uint8_t> bytes, mode_t mode) {
+                       std::span<const std::uint8_t> bytes, mode_t mode, std::string& writtenTo) {
   const std::string backup = sideName(filePath, kBackupSuffix);
-  if (!mayReplace(calls, backup)) {
-    return FileError::backupFailed;
-  }
+  // Another user's NAME.bak stays, and this save's backup keeps its own new name beside it.
+  const bool replace = mayReplace(calls, backup);
   std::string temporary;
   Descriptor written(calls, createTemporary(calls, backup, mode, temporary));
   if (!written.valid()) {
@@ -63,12 +77,17 @@ FileResult writeBackup(FileCalls& calls, const std::string& filePath,
   bool done =
       writeAt(calls, written.get(), 0, bytes) == FileError::none && syncFile(calls, written.get());
   done = written.close() && done;
-  done = done && renameFile(calls, temporary, backup);
+  done = done && (!replace || renameFile(calls, temporary, backup));
   if (!done) {
     unlinkFile(calls, temporary);
     return FileError::backupFailed;
   }
-  return syncFolder(calls, folderOf(filePath)) ? FileError::none : FileError::backupFailed;
+  if (!syncFolder(calls, folderOf(filePath))) {
+    return FileError::backupFailed;
+  }
+  writtenTo = replace ? backup : temporary;
+  removeLeftovers(calls, backup, writtenTo);
+  return FileError::none;
 }
 
 }  // namespace tarn

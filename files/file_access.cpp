@@ -40,6 +40,8 @@ std::string_view errorText(FileError error) {
       return "File refused";
     case FileError::savedButCloseFailed:
       return "File saved, but its close failed";
+    case FileError::notHeldAfterSave:
+      return "File does not hold the saved values: another program wrote it";
     case FileError::saveUndoneAtNextLoad:
       return "Save undone at next load";
     case FileError::tooLarge:

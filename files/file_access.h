@@ -34,6 +34,8 @@ enum class FileError {
   replacedDuringSave,
   // The file was closed with a failure after its new bytes were on disk and read back.
   savedButCloseFailed,
+  // Read back after the save, the file held other bytes (another program wrote it meanwhile).
+  notHeldAfterSave,
 };
 
 // What a call of files/ came to: its error, and the host's own account of it, kept as a number

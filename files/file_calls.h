@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #ifndef O_DIRECTORY
 // Where the host has no such flag (Windows), the seam's own: an open of a folder, to flush it.
@@ -27,9 +29,23 @@ struct FileStatus {
   // Which file it is: the same two numbers name the same file, while it exists.
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  std::uint64_t owner = 0;      // the user who owns it (0 where the host has no such owners)
-  std::uint64_t links = 1;      // names it has
-  bool othersMayWrite = false;  // users other than its owner may write it (group or world bits)
+  std::uint64_t owner = 0;  // the user who owns it (0 where the host has no such owners)
+  std::uint64_t group = 0;  // its group (0 where the host has no such groups)
+  std::uint64_t links = 1;  // names it has
+};
+
+// The users and groups whom an open file's permissions let write it (root may always).
+struct Writers {
+  std::uint64_t owner = 0;
+  bool ownerMay = false;
+  std::uint64_t group = 0;  // the file's own group
+  bool groupMay = false;
+  bool othersMay = false;
+  std::vector<std::uint64_t> users;   // named in the access control list, with write
+  std::vector<std::uint64_t> groups;  // the same for named groups
+  // Named users and groups without write, who are therefore not counted among the others.
+  std::vector<std::uint64_t> deniedUsers;
+  std::vector<std::uint64_t> deniedGroups;
 };
 
 // The system calls that a load or a save makes on its files (the save state, its journal, its
@@ -55,7 +71,8 @@ class FileCalls {
   virtual int truncate(int descriptor, off_t length) = 0;
   virtual int sync(int descriptor) = 0;  // fsync, of a file or of a folder
   // An advisory write lock on the whole file, held until the descriptor is closed (fcntl
-  // F_OFD_SETLK); fails with EAGAIN while another open file description holds it.
+  // F_OFD_SETLK); fails with EAGAIN while another open file description holds it, with ENOLCK (or
+  // EINVAL, EOPNOTSUPP) where the file system has no such locks.
   virtual int lock(int descriptor) = 0;
   virtual int unlink(const char* path) = 0;
   // Replaces `to` by `from` in one step (never through a link at `to`): rename.
@@ -67,6 +84,17 @@ class FileCalls {
   virtual int close(int descriptor) = 0;  // releases the descriptor even when it fails
   // Whether `path` names an existing folder: what a missing file's message depends on.
   virtual bool isFolder(const char* path) = 0;
+  // Who may write the open file `status` describes: its mode bits, and its access control list
+  // where the host has them.
+  virtual int writers(int descriptor, const FileStatus& status, Writers& writers) = 0;
+  // Whether `user` is a member of `group` (its own group, or one it is listed in).
+  virtual bool inGroup(std::uint64_t user, std::uint64_t group) = 0;
+  // The names of the entries of a folder, "." and ".." left out.
+  virtual int listFolder(const char* path, std::vector<std::string>& names) = 0;
+  // This run, as a lock file beside a save state names it ("PID HOST"), and whether the run that
+  // a lock file names has ended (only a run of this host can be known to have ended).
+  virtual std::string lockOwner() = 0;
+  virtual bool lockOwnerGone(const std::string& owner) = 0;
 };
 
 // The host's own calls: POSIX, or Win32 on Windows.

@@ -92,27 +92,6 @@ FileResult statFile(FileCalls& calls, int descriptor, FileStatus& status) {
   }
 }
 
-FileResult lockFile(FileCalls& calls, int descriptor) {
-  for (;;) {
-    if (calls.lock(descriptor) == 0) {
-      return FileError::none;
-    }
-    switch (errno) {
-      case EINTR:
-        continue;
-      case EAGAIN:
-      case EACCES:
-        return FileError::permissionDenied;  // another run holds it
-      case ENOLCK:
-      case EINVAL:
-      case EOPNOTSUPP:
-        return FileError::none;  // a file system without such locks: nothing to wait for
-      default:
-        return errorFromErrno(errno);
-    }
-  }
-}
-
 bool unlinkFile(FileCalls& calls, const std::string& path) {
   for (;;) {
     if (calls.unlink(path.c_str()) == 0) {

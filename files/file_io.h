@@ -32,8 +32,6 @@ FileResult missingFileError(FileCalls& calls, const std::string& path);
 int openFile(FileCalls& calls, const std::string& path, int flags, mode_t mode = 0666);
 
 FileResult statFile(FileCalls& calls, int descriptor, FileStatus& status);
-// Takes the advisory lock of a save: "Permission denied" while another run holds it.
-FileResult lockFile(FileCalls& calls, int descriptor);
 bool unlinkFile(FileCalls& calls, const std::string& path);  // errno set on failure
 bool renameFile(FileCalls& calls, const std::string& from, const std::string& to);
 bool statPath(FileCalls& calls, const std::string& path, FileStatus& status, bool followLinks);

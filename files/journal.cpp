@@ -42,11 +42,6 @@ std::uint32_t checksum(std::span<const std::uint8_t> header, std::span<const std
   return static_cast<std::uint32_t>(sum);
 }
 
-// The journal of a save can hold every byte of the largest file twice.
-std::uint64_t mostJournalBytes(std::uint64_t mostFileBytes) {
-  return kHeaderSize + kCommitMarkSize + 2 * mostFileBytes + kRangeHeaderSize * 64;
-}
-
 bool inRange(std::span<const JournalRange> ranges, std::size_t at) {
   return std::any_of(ranges.begin(), ranges.end(), [&](const JournalRange& range) {
     return at >= static_cast<std::size_t>(range.offset) &&
@@ -54,42 +49,11 @@ bool inRange(std::span<const JournalRange> ranges, std::size_t at) {
   });
 }
 
-// Only this user's journals, or those of the file's owner, and only when nobody else may have
-// changed them: a regular file, no link, one name, writable by its owner alone.
-bool isTrusted(FileCalls& calls, const FileStatus& journal, const FileStatus& file,
-               std::uint64_t mostFileBytes) {
-  return journal.regular && journal.links == 1 && !journal.othersMayWrite &&
-         (journal.owner == calls.user() || journal.owner == file.owner) &&
-         static_cast<std::uint64_t>(journal.length) <= mostJournalBytes(mostFileBytes);
-}
-
-// Renames the journal out of the way of later saves, leaving the file as it is.
-JournalOutcome keepAside(FileCalls& calls, const std::string& journal,
-                         const std::string& filePath) {
-  if (!renameFile(calls, journal, sideName(filePath, kKeptJournalSuffix))) {
-    return JournalOutcome::leftAlone;
-  }
-  syncFolder(calls, folderOf(filePath));
-  return JournalOutcome::keptAside;
-}
-
-// Reads a journal opened without following a link, when it is to be trusted at all.
-FileResult readJournal(FileCalls& calls, int descriptor, const FileStatus& file,
-                       std::uint64_t mostFileBytes, std::vector<std::uint8_t>& bytes,
-                       bool& trusted) {
-  FileStatus status;
-  if (const FileResult error = statFile(calls, descriptor, status); error != FileError::none) {
-    return error;
-  }
-  trusted = isTrusted(calls, status, file, mostFileBytes);
-  if (!trusted) {
-    return FileError::none;
-  }
-  bytes.resize(static_cast<std::size_t>(status.length));
-  return readAt(calls, descriptor, 0, bytes);
-}
-
 }  // namespace
+
+std::uint64_t mostJournalBytes(std::uint64_t mostFileBytes) {
+  return kHeaderSize + kCommitMarkSize + 2 * mostFileBytes + kRangeHeaderSize * 64;
+}
 
 std::uint32_t untouchedChecksum(const JournalRecord& record, std::span<const std::uint8_t> file) {
   uLong sum = crc32(0L, Z_NULL, 0);
@@ -214,10 +178,13 @@ bool holdsOldOrNew(const JournalRecord& record, std::span<const std::uint8_t> fi
   return untouchedChecksum(record, file) == record.untouchedChecksum;
 }
 
+bool isCreateRefusal(const FileResult& result) {
+  return result.hostError == EACCES || result.hostError == EPERM || result.hostError == EROFS;
+}
+
 FileResult writeJournal(FileCalls& calls, const std::string& path, const std::string& folder,
-                        std::span<const std::uint8_t> encoded, mode_t mode, bool& folderRefused) {
+                        std::span<const std::uint8_t> encoded, mode_t mode) {
   Descriptor journal(calls, openFile(calls, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode));
-  folderRefused = !journal.valid() && (errno == EACCES || errno == EPERM || errno == EROFS);
   if (!journal.valid()) {
     return errorFromErrno(errno);
   }
@@ -241,6 +208,19 @@ FileResult writeJournal(FileCalls& calls, const std::string& path, const std::st
   return error;
 }
 
+void applyInMemory(const JournalRecord& record, std::vector<std::uint8_t>& bytes) {
+  std::size_t end = bytes.size();
+  for (const JournalRange& range : record.ranges) {
+    end = std::max(end, static_cast<std::size_t>(range.offset) + range.oldBytes.size());
+  }
+  bytes.resize(end, 0);
+  for (const JournalRange& range : record.ranges) {
+    std::copy(range.oldBytes.begin(), range.oldBytes.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(range.offset));
+  }
+  bytes.resize(static_cast<std::size_t>(record.oldLength));
+}
+
 FileResult applyJournal(FileCalls& calls, int descriptor, const JournalRecord& record) {
   for (const JournalRange& range : record.ranges) {
     if (const FileResult error = writeAt(calls, descriptor, range.offset, range.oldBytes);
@@ -259,45 +239,6 @@ FileResult removeJournal(FileCalls& calls, const std::string& path, const std::s
     return errorFromErrno(errno);
   }
   return syncFolder(calls, folder) ? FileError::none : errorFromErrno(errno);
-}
-
-FileResult recoverJournal(FileCalls& calls, const std::string& filePath, OpenFile& file,
-                          std::span<const std::uint8_t> current, std::uint64_t mostFileBytes,
-                          JournalOutcome& outcome) {
-  outcome = JournalOutcome::none;
-  const std::string path = sideName(filePath, kJournalSuffix);
-  Descriptor journal(calls, openFile(calls, path, O_RDONLY | O_NOFOLLOW));
-  // A link, or a journal this user may not read, is nobody's journal to trust.
-  if (!journal.valid() && errno != ELOOP && errno != EACCES && errno != EPERM) {
-    return errno == ENOENT ? FileError::none : errorFromErrno(errno);
-  }
-  std::vector<std::uint8_t> bytes;
-  bool trusted = false;
-  if (journal.valid()) {
-    const FileResult error =
-        readJournal(calls, journal.get(), file.status, mostFileBytes, bytes, trusted);
-    journal.close();
-    if (error != FileError::none) {
-      return error;
-    }
-  }
-  JournalRecord record;
-  const JournalState state =
-      trusted ? decodeJournal(bytes, mostFileBytes, record) : JournalState::foreign;
-  if (state == JournalState::unfinished) {
-    return removeJournal(calls, path, folderOf(filePath));  // its save never began to write
-  }
-  if (state == JournalState::foreign || record.device != file.status.device ||
-      record.inode != file.status.inode || !holdsOldOrNew(record, current)) {
-    outcome = keepAside(calls, path, filePath);
-    return FileError::none;
-  }
-  if (const FileResult error = applyJournal(calls, file.descriptor.get(), record);
-      error != FileError::none) {
-    return error;
-  }
-  outcome = JournalOutcome::rolledBack;
-  return removeJournal(calls, path, folderOf(filePath));
 }
 
 }  // namespace tarn

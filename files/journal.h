@@ -3,9 +3,9 @@
 // The rollback journal of a save: for every range the save overwrites, the old bytes and the new
 // ones, the file's old and new lengths, and which file it is (device and inode, and a checksum of
 // the bytes the save leaves alone). It is kept in NAME.tarn-journal beside the file from before
-// the first write into the file until the new bytes are on disk. Found at the next load, it is
-// rolled back only when it is this user's (or the file owner's), unshared, of this file, and the
-// file holds the old or the new bytes in every range; any other journal is kept aside unused.
+// the first write into the file until the new bytes are on disk (at NAME.tarn-journal-XXXXXX
+// when another user's file holds that name). Found at the next load, it is rolled back only when
+// it is to be trusted (files/recovery.h); any other journal is kept aside unused.
 
 #include <sys/types.h>
 
@@ -44,6 +44,9 @@ struct JournalRecord {
 // The checksum of the bytes of `file` (below oldLength) that lie in no range of `record`.
 std::uint32_t untouchedChecksum(const JournalRecord& record, std::span<const std::uint8_t> file);
 
+// The longest journal of a file of at most `mostFileBytes`: every byte of it twice.
+std::uint64_t mostJournalBytes(std::uint64_t mostFileBytes);
+
 // The journal's bytes: a header with a checksum over the header and the records, the records,
 // and a commit mark that goes to disk only after the rest (see writeJournal).
 std::vector<std::uint8_t> encodeJournal(const JournalRecord& record);
@@ -63,10 +66,14 @@ bool holdsOldOrNew(const JournalRecord& record, std::span<const std::uint8_t> fi
 
 // Writes the journal at `path`, created exclusively with `mode` (never through a link), flushed,
 // then its commit mark, flushed, then its folder, so that a journal without its mark was never
-// the go-ahead for writing the file. `folderRefused` tells that the folder does not let this
-// user create a file in it at all.
+// the go-ahead for writing the file. A folder that lets this user create nothing in it fails the
+// create with EACCES, EPERM or EROFS (see isCreateRefusal); a name taken, with EEXIST.
 FileResult writeJournal(FileCalls& calls, const std::string& path, const std::string& folder,
-                        std::span<const std::uint8_t> encoded, mode_t mode, bool& folderRefused);
+                        std::span<const std::uint8_t> encoded, mode_t mode);
+bool isCreateRefusal(const FileResult& result);
+
+// Puts the journal's old bytes and length back into `bytes`, a file's content read whole.
+void applyInMemory(const JournalRecord& record, std::vector<std::uint8_t>& bytes);
 
 // Puts the journal's old bytes and length back into the open file and flushes it.
 FileResult applyJournal(FileCalls& calls, int descriptor, const JournalRecord& record);
@@ -75,17 +82,13 @@ FileResult applyJournal(FileCalls& calls, int descriptor, const JournalRecord& r
 FileResult removeJournal(FileCalls& calls, const std::string& path, const std::string& folder);
 
 enum class JournalOutcome {
-  none,        // no journal, or an unfinished one of tarn's, removed
+  none,        // no journal, or an unfinished or empty one of tarn's, removed
   rolledBack,  // an interrupted save was undone
   keptAside,   // a journal that is not this save's, renamed to NAME.tarn-journal-untrusted
   leftAlone,   // the same, but it could not even be renamed (another user's, in a sticky folder)
+  // An interrupted save undone in what the load read, for a file that this run cannot write:
+  // the file and the journal stay as they are.
+  shownAsBefore,
 };
-
-// What an interrupted save left beside the open, locked `file` at `filePath`: a journal is
-// rolled back into the file when it is to be trusted (see the top of this file), else kept
-// aside. `current` is the file's content now, at most `mostFileBytes`.
-FileResult recoverJournal(FileCalls& calls, const std::string& filePath, fileio::OpenFile& file,
-                          std::span<const std::uint8_t> current, std::uint64_t mostFileBytes,
-                          JournalOutcome& outcome);
 
 }  // namespace tarn

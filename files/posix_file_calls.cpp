@@ -1,11 +1,24 @@
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "files/file_calls.h"
+#include "files/writers.h"
 
 namespace tarn {
 namespace {
@@ -31,9 +44,81 @@ FileStatus statusOf(const struct stat& host) {
   status.device = static_cast<std::uint64_t>(host.st_dev);
   status.inode = static_cast<std::uint64_t>(host.st_ino);
   status.owner = host.st_uid;
+  status.group = host.st_gid;
   status.links = static_cast<std::uint64_t>(host.st_nlink);
-  status.othersMayWrite = (host.st_mode & (S_IWGRP | S_IWOTH)) != 0;
   return status;
+}
+
+#ifdef __linux__
+// A POSIX access control list as Linux keeps it in system.posix_acl_access: a version, then
+// entries of a tag, the permissions and an id.
+constexpr std::uint32_t kAclVersion = 2;
+constexpr std::size_t kAclHeader = 4;
+constexpr std::size_t kAclEntry = 8;
+enum AclTag : std::uint16_t {
+  kOwner = 0x01,
+  kUser = 0x02,
+  kOwningGroup = 0x04,
+  kGroup = 0x08,
+  kMask = 0x10,
+  kOthers = 0x20,
+};
+constexpr std::uint16_t kWrite = 2;
+
+std::uint32_t littleEndian(const unsigned char* bytes, std::size_t count) {
+  std::uint32_t value = 0;
+  for (std::size_t at = count; at-- > 0;) {
+    value = (value << 8) | bytes[at];
+  }
+  return value;
+}
+
+// Adds what the list says to `writers` (set from the mode already); false for a list it cannot
+// read, which then stands for nobody beyond the mode.
+bool readAccessList(const unsigned char* list, std::size_t size, Writers& writers) {
+  if (size < kAclHeader || (size - kAclHeader) % kAclEntry != 0 ||
+      littleEndian(list, 4) != kAclVersion) {
+    return false;
+  }
+  std::uint16_t mask = 07;
+  for (std::size_t at = kAclHeader; at < size; at += kAclEntry) {
+    if (littleEndian(list + at, 2) == kMask) {
+      mask = static_cast<std::uint16_t>(littleEndian(list + at + 2, 2));
+    }
+  }
+  for (std::size_t at = kAclHeader; at < size; at += kAclEntry) {
+    const auto tag = static_cast<std::uint16_t>(littleEndian(list + at, 2));
+    const auto permissions = static_cast<std::uint16_t>(littleEndian(list + at + 2, 2));
+    const std::uint64_t id = littleEndian(list + at + 4, 4);
+    const bool may = (permissions & (tag == kOwner || tag == kOthers ? 07 : mask) & kWrite) != 0;
+    switch (tag) {
+      case kOwner:
+        writers.ownerMay = may;
+        break;
+      case kUser:
+        (may ? writers.users : writers.deniedUsers).push_back(id);
+        break;
+      case kOwningGroup:
+        writers.groupMay = may;
+        break;
+      case kGroup:
+        (may ? writers.groups : writers.deniedGroups).push_back(id);
+        break;
+      case kOthers:
+        writers.othersMay = may;
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+#endif
+
+std::string hostName() {
+  std::array<char, 256> host{};
+  ::gethostname(host.data(), host.size() - 1);
+  return host.data();
 }
 
 class HostFileCalls final : public FileCalls {
@@ -97,6 +182,79 @@ class HostFileCalls final : public FileCalls {
   bool isFolder(const char* path) override {
     struct stat host {};
     return ::stat(path, &host) == 0 && S_ISDIR(host.st_mode);
+  }
+  int writers(int descriptor, const FileStatus& status, Writers& writers) override {
+    writers = writersOfMode(status);
+#ifdef __linux__
+    std::array<unsigned char, 4096> list{};
+    const ssize_t size =
+        ::fgetxattr(descriptor, "system.posix_acl_access", list.data(), list.size());
+    if (size < 0) {
+      // No list, or a file system without them: the mode says it all. A list too long to read
+      // here counts as one that lets anybody write.
+      if (errno == ERANGE) {
+        writers.othersMay = true;
+      }
+      return errno == ENODATA || errno == ENOTSUP || errno == ERANGE ? 0 : -1;
+    }
+    if (!readAccessList(list.data(), static_cast<std::size_t>(size), writers)) {
+      writers.othersMay = true;
+    }
+#else
+    (void)descriptor;
+#endif
+    return 0;
+  }
+  bool inGroup(std::uint64_t user, std::uint64_t group) override {
+#ifdef __EMSCRIPTEN__
+    return user == group;
+#else
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(static_cast<uid_t>(user), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr) {
+      return false;  // a user without a name is in no group that can be known
+    }
+    if (entry.pw_gid == group) {
+      return true;
+    }
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    if (::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
+      groups.resize(static_cast<std::size_t>(count));
+      ::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count);
+    }
+    groups.resize(static_cast<std::size_t>(std::max(count, 0)));
+    return std::find(groups.begin(), groups.end(), static_cast<gid_t>(group)) != groups.end();
+#endif
+  }
+  int listFolder(const char* path, std::vector<std::string>& names) override {
+    DIR* folder = ::opendir(path);
+    if (folder == nullptr) {
+      return -1;
+    }
+    names.clear();
+    errno = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") {
+        names.push_back(name);
+      }
+    }
+    const int error = errno;
+    ::closedir(folder);
+    errno = error;
+    return error == 0 ? 0 : -1;
+  }
+  std::string lockOwner() override { return std::to_string(::getpid()) + " " + hostName(); }
+  bool lockOwnerGone(const std::string& owner) override {
+    const std::size_t space = owner.find(' ');
+    if (space == std::string::npos || owner.substr(space + 1) != hostName()) {
+      return false;  // another host's run, or a lock file of another form
+    }
+    const long process = std::strtol(owner.c_str(), nullptr, 10);
+    return process > 0 && ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
   }
 };
 

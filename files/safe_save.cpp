@@ -1,5 +1,6 @@
-// The safe save, step by step in the manner of SQLite's pager: each step below is one short
-// function over the save under way, and applyWritePlan calls them in order.
+// The safe save, stage by stage in the manner of SQLite's pager (SaveStage in safe_save.h names
+// the stages and their invariants): each step below is one short function over the save under
+// way, which moves it to its stage, and applyWritePlan calls them in order.
 #include "files/safe_save.h"
 
 #include <fcntl.h>
@@ -13,12 +14,16 @@
 #include "files/backup.h"
 #include "files/file_io.h"
 #include "files/held_signals.h"
+#include "files/lock_file.h"
+#include "files/recovery.h"
 #include "files/side_names.h"
 
 namespace tarn {
 namespace {
 
 using namespace fileio;
+
+constexpr int kNameTries = 16;
 
 // One save or load under way: what its steps share.
 struct Pass {
@@ -28,13 +33,19 @@ struct Pass {
         journal(sideName(path, kJournalSuffix)),
         folder(folderOf(path)),
         file(calls) {}
+  ~Pass() {
+    file.descriptor.close();
+    releaseLock(calls, path, lock);
+  }
   FileCalls& calls;
   const std::string path;
-  const std::string journal;
+  std::string journal;  // where this save's journal goes
   const std::string folder;
   OpenFile file;
+  SaveStage stage = SaveStage::idle;
+  LockKind lock = LockKind::none;
   std::vector<std::uint8_t> current;  // the file's bytes, read under the lock
-  JournalOutcome found = JournalOutcome::none;
+  Recovery recovery;
 };
 
 // The file's bytes, in two reads when `bound` looks at its head first.
@@ -45,7 +56,7 @@ FileResult readCurrent(Pass& pass, const ReadBound& bound) {
   if (bound.refuses) {
     bytes.assign(static_cast<std::size_t>(std::min<std::uint64_t>(length, bound.headSize)), 0);
     if (const FileResult error = readAt(pass.calls, pass.file.descriptor.get(), 0, bytes);
-        error != FileError::none) {
+        error.failed()) {
       return error;
     }
     if (bound.refuses(bytes, length)) {
@@ -61,43 +72,46 @@ FileResult readCurrent(Pass& pass, const ReadBound& bound) {
                 std::span(bytes).subspan(done));
 }
 
-// Whether anything (a link too) is at the journal's name. Journals are made under the file's
-// lock, so under it the answer holds.
-FileResult lookForJournal(const Pass& pass, bool& found) {
-  FileStatus status;
-  found = statPath(pass.calls, pass.journal, status, /*followLinks=*/false);
-  return found || errno == ENOENT ? FileError::none : errorFromErrno(errno);
+// Applies the bound to bytes already read whole.
+FileResult judgeCurrent(const Pass& pass, const ReadBound& bound) {
+  if (bound.refuses &&
+      bound.refuses(std::span(pass.current).first(std::min(pass.current.size(), bound.headSize)),
+                    pass.current.size())) {
+    return FileError::refused;
+  }
+  return FileError::none;
 }
 
-// Only a run that may write the file, and holds its lock, may roll a journal back into it. An
-// interrupted save is undone before `bound` judges the file: half-written, it may no longer
-// look like a file of its kind. A file beyond kMostFileBytes holds no save's bytes to undo.
-FileResult lockAndRecover(Pass& pass, const ReadBound& bound) {
-  if (const FileResult error = lockFile(pass.calls, pass.file.descriptor.get());
-      error != FileError::none) {
-    return error;
-  }
-  bool found = false;
-  if (const FileResult error = lookForJournal(pass, found); error != FileError::none) {
-    return error;
-  }
-  if (found) {
-    if (const FileResult error = readCurrent(pass, ReadBound{}); error == FileError::none) {
-      if (const FileResult recovery = recoverJournal(pass.calls, pass.path, pass.file, pass.current,
-                                                     kMostFileBytes, pass.found);
-          recovery != FileError::none) {
-        return recovery;
-      }
-    } else if (error != FileError::tooLarge) {
+// Undoes an interrupted save before `bound` judges the file: half-written, it may no longer look
+// like a file of its kind. A file beyond kMostFileBytes holds no save's bytes to undo. Only a run
+// that holds the file's lock rolls a journal back into it; one that cannot write the file undoes
+// the save in what it read alone. Reaches `read`.
+FileResult recoverAndRead(Pass& pass, const ReadBound& bound) {
+  if (pass.file.writable) {
+    if (const FileResult error = takeLock(pass.calls, pass.path, pass.file, pass.lock);
+        error.failed()) {
       return error;
     }
-    if (pass.found == JournalOutcome::rolledBack) {
-      if (const FileResult error = refreshLength(pass.calls, pass.file); error != FileError::none) {
-        return error;
-      }
-    }
+    pass.stage = SaveStage::locked;
   }
-  return readCurrent(pass, bound);
+  std::vector<std::string> journals;
+  if (const FileResult error = journalsBeside(pass.calls, pass.path, journals); error.failed()) {
+    return error;
+  }
+  if (journals.empty()) {
+    pass.stage = SaveStage::read;
+    return readCurrent(pass, bound);
+  }
+  if (const FileResult error = readCurrent(pass, ReadBound{}); error.failed()) {
+    return error == FileError::tooLarge ? readCurrent(pass, bound) : error;
+  }
+  if (const FileResult error = recoverJournals(pass.calls, pass.path, journals, pass.file,
+                                               pass.current, kMostFileBytes, pass.recovery);
+      error.failed()) {
+    return error;
+  }
+  pass.stage = SaveStage::read;
+  return judgeCurrent(pass, bound);
 }
 
 // A file that tarn read and that is gone now has changed as much as a file can: asked first.
@@ -109,8 +123,11 @@ FileResult openForSave(Pass& pass, const SaveGuards& guards) {
     }
     error = openRegularFile(pass.calls, pass.path, true, pass.file);
   }
-  if (error == FileError::none && !pass.file.writable) {
+  if (!error.failed() && !pass.file.writable) {
     error = errorFromErrno(pass.file.writeRefusal);
+  }
+  if (!error.failed()) {
+    pass.stage = SaveStage::opened;
   }
   return error;
 }
@@ -159,22 +176,28 @@ JournalRecord journalOf(const Pass& pass, const WritePlan& plan) {
   return record;
 }
 
-// The journal goes to disk before the first write. A file this save created has no old bytes:
-// a failure removes it again. A folder that lets this user write the file but create nothing
-// beside it cannot hold a journal: such a file is saved as before journals, undone in memory.
-FileResult writeJournalFirst(const Pass& pass, const JournalRecord& record, bool& journalled) {
-  journalled = false;
+// The journal goes to disk before the first write, at NAME.tarn-journal, or where another user's
+// file holds that name, at a name nobody can take first (which the next load finds by listing the
+// folder). A file this save created has no old bytes: a failure removes it again. A folder that
+// lets this user write the file but create nothing beside it cannot hold a journal: such a file
+// is saved as before journals, undone from memory. Reaches `journalled` when a journal is made.
+FileResult writeJournalFirst(Pass& pass, const JournalRecord& record) {
   if (pass.file.created) {
     return FileError::none;
   }
-  bool folderRefused = false;
-  // Readable by whoever may read the file, so that their loads can roll it back; writable by
-  // this user alone, so that it is trusted.
+  // Readable by whoever may read the file, so that their loads can undo it; writable by this
+  // user alone, so that it is trusted.
   const mode_t mode = pass.file.status.mode & 0644;
-  if (const FileResult error = writeJournal(pass.calls, pass.journal, pass.folder,
-                                            encodeJournal(record), mode, folderRefused);
-      error != FileError::none) {
-    if (folderRefused) {
+  const std::vector<std::uint8_t> encoded = encodeJournal(record);
+  FileResult error = writeJournal(pass.calls, pass.journal, pass.folder, encoded, mode);
+  for (int attempt = 0; error.hostError == EEXIST && attempt < kNameTries &&
+                        taggedJournalFindable(pass.calls, pass.path);
+       ++attempt) {
+    pass.journal = taggedSideName(pass.path, kJournalSuffix);
+    error = writeJournal(pass.calls, pass.journal, pass.folder, encoded, mode);
+  }
+  if (error.failed()) {
+    if (isCreateRefusal(error)) {
       return FileError::none;
     }
     // A journal left half-written is never taken for a committed one; one in the way (another
@@ -184,12 +207,13 @@ FileResult writeJournalFirst(const Pass& pass, const JournalRecord& record, bool
     }
     return error;
   }
-  journalled = true;
+  pass.stage = SaveStage::journalled;
   return FileError::none;
 }
 
-// The plan's own writes, flushed.
-FileResult writePlanned(const Pass& pass, const WritePlan& plan) {
+// The plan's own writes, flushed. Reaches `written`.
+FileResult writePlanned(Pass& pass, const WritePlan& plan) {
+  pass.stage = SaveStage::writing;
   const int descriptor = pass.file.descriptor.get();
   if (pass.file.status.length < plan.extendTo) {
     if (const int error = allocateFile(pass.calls, descriptor, plan.extendTo); error != 0) {
@@ -198,14 +222,18 @@ FileResult writePlanned(const Pass& pass, const WritePlan& plan) {
   }
   for (const FileBytes& range : plan.ranges) {
     if (const FileResult error = writeAt(pass.calls, descriptor, range.offset, range.bytes);
-        error != FileError::none) {
+        error.failed()) {
       return error;
     }
   }
   if (plan.cutTo && !truncateFile(pass.calls, descriptor, *plan.cutTo)) {
     return errorFromErrno(errno);
   }
-  return syncFile(pass.calls, descriptor) ? FileError::none : errorFromErrno(errno);
+  if (!syncFile(pass.calls, descriptor)) {
+    return errorFromErrno(errno);
+  }
+  pass.stage = SaveStage::written;
+  return FileError::none;
 }
 
 // An emulator may have put a new file at the path (a rename over it) while the old one was
@@ -213,42 +241,80 @@ FileResult writePlanned(const Pass& pass, const WritePlan& plan) {
 FileResult checkStillNamed(const Pass& pass) {
   FileStatus named;
   if (!statPath(pass.calls, pass.path, named, /*followLinks=*/true)) {
-    return errno == ENOENT ? FileError::replacedDuringSave : errorFromErrno(errno);
+    return errno == ENOENT ? FileResult(FileError::replacedDuringSave) : errorFromErrno(errno);
   }
   return named.device == pass.file.status.device && named.inode == pass.file.status.inode
-             ? FileError::none
-             : FileError::replacedDuringSave;
+             ? FileResult()
+             : FileResult(FileError::replacedDuringSave);
 }
 
 // A failed write puts the old bytes back and flushes them before the journal goes; when even
 // that fails, the journal stays for the next load.
-FileResult undo(const Pass& pass, const JournalRecord& record, bool journalled, FileResult cause) {
-  if (applyJournal(pass.calls, pass.file.descriptor.get(), record) != FileError::none) {
-    return journalled ? FileError::saveUndoneAtNextLoad : cause;
+FileResult undo(const Pass& pass, const JournalRecord& record, bool hadJournal, FileResult cause) {
+  if (applyJournal(pass.calls, pass.file.descriptor.get(), record).failed()) {
+    return hadJournal ? FileResult(FileError::saveUndoneAtNextLoad) : cause;
   }
-  if (journalled) {
+  if (hadJournal) {
     // The journal now holds what the file holds; should it stay, the next load changes nothing.
     removeJournal(pass.calls, pass.journal, pass.folder);
   }
   return cause;
 }
 
-// The new bytes stand once the journal's removal is flushed with its folder. `journalled` is
-// cleared as soon as the journal is gone.
-FileResult commit(const Pass& pass, bool& journalled) {
-  if (!journalled) {
-    return FileError::none;
+// The new bytes stand once the journal's removal is flushed with its folder. Reaches `committed`.
+FileResult commit(Pass& pass, bool hadJournal) {
+  if (hadJournal) {
+    if (!unlinkFile(pass.calls, pass.journal)) {
+      return errorFromErrno(errno);
+    }
+    pass.stage = SaveStage::committed;
+    if (!syncFolder(pass.calls, pass.folder)) {
+      return errorFromErrno(errno);
+    }
   }
-  if (!unlinkFile(pass.calls, pass.journal)) {
-    return errorFromErrno(errno);
-  }
-  journalled = false;
-  return syncFolder(pass.calls, pass.folder) ? FileError::none : errorFromErrno(errno);
+  pass.stage = SaveStage::committed;
+  return FileError::none;
 }
 
-// Everything a save does once its file is open and locked.
+// Reads the new bytes back, in one read from the start of the file to the end of its last range:
+// with no lock on the file system, another program's write would show here. Reaches `verified`.
+FileResult verify(Pass& pass, const JournalRecord& record) {
+  FileStatus now;
+  if (const FileResult error = statFile(pass.calls, pass.file.descriptor.get(), now);
+      error.failed()) {
+    return error;
+  }
+  if (now.length != record.newLength) {
+    return FileError::notHeldAfterSave;
+  }
+  // `current` is the read's buffer, reserved before the journal for the new length.
+  std::size_t end = 0;
+  for (const JournalRange& range : record.ranges) {
+    end = std::max(end, static_cast<std::size_t>(range.offset) + range.newBytes.size());
+  }
+  pass.current.resize(std::min(end, static_cast<std::size_t>(record.newLength)));
+  if (const FileResult error = readAt(pass.calls, pass.file.descriptor.get(), 0, pass.current);
+      error.failed()) {
+    return error;
+  }
+  for (const JournalRange& range : record.ranges) {
+    for (std::size_t index = 0; index < range.newBytes.size(); ++index) {
+      const std::size_t at = static_cast<std::size_t>(range.offset) + index;
+      if (at < pass.current.size() && pass.current[at] != range.newBytes[index]) {
+        return FileError::notHeldAfterSave;
+      }
+    }
+  }
+  pass.stage = SaveStage::verified;
+  return FileError::none;
+}
+
+// Everything a save does once its file is open, locked and read.
 FileResult saveIntoOpenFile(Pass& pass, const PlanMaker& makePlan, const SaveGuards& guards,
-                            SaveReport& report, bool& committed) {
+                            SaveReport& report) {
+  if (pass.recovery.stale.failed()) {
+    return pass.recovery.stale;  // an undone save's journal stays in the way of this one
+  }
   // A plan that cannot be made (a file of another kind now) needs no question first.
   const bool changed = hasChanged(pass, guards);
   WritePlan plan;
@@ -260,21 +326,22 @@ FileResult saveIntoOpenFile(Pass& pass, const PlanMaker& makePlan, const SaveGua
   }
   if (guards.keepBackup && !pass.file.created) {
     if (const FileResult error =
-            writeBackup(pass.calls, pass.path, pass.current, pass.file.status.mode);
-        error != FileError::none) {
+            writeBackup(pass.calls, pass.path, pass.current, pass.file.status.mode, report.backup);
+        error.failed()) {
       return error;
     }
     report.backupWritten = true;
   }
+  pass.stage = SaveStage::backedUp;
   const JournalRecord record = journalOf(pass, plan);
-  bool journalled = false;
-  if (const FileResult error = writeJournalFirst(pass, record, journalled);
-      error != FileError::none) {
+  pass.current.reserve(static_cast<std::size_t>(record.newLength));
+  if (const FileResult error = writeJournalFirst(pass, record); error.failed()) {
     return error;
   }
   // From here on nothing allocates: a failure puts the old bytes back.
+  const bool hadJournal = pass.stage == SaveStage::journalled;
   FileResult error = writePlanned(pass, plan);
-  if (error == FileError::none) {
+  if (!error.failed()) {
     error = checkStillNamed(pass);
     if (error == FileError::replacedDuringSave) {
       // The journal belongs to a file no name shows; the new file at the path is left alone.
@@ -282,15 +349,18 @@ FileResult saveIntoOpenFile(Pass& pass, const PlanMaker& makePlan, const SaveGua
       return error;
     }
   }
-  if (error == FileError::none) {
-    error = commit(pass, journalled);
+  if (!error.failed()) {
+    error = commit(pass, hadJournal);
   }
-  if (error != FileError::none) {
-    // Also when the journal's removal failed: undone now, the file matches what is said.
-    return undo(pass, record, journalled, error);
+  if (error.failed() && pass.stage < SaveStage::committed) {
+    return undo(pass, record, hadJournal, error);
   }
-  committed = true;
-  return FileError::none;
+  if (error.failed()) {
+    // The journal is gone but its removal may not be flushed: undone now, the file matches what
+    // is said whichever way a power cut goes.
+    return undo(pass, record, false, error);
+  }
+  return verify(pass, record);
 }
 
 }  // namespace
@@ -306,20 +376,22 @@ SaveReport applyWritePlan(std::string_view path, const PlanMaker& makePlan,
   try {
     Pass pass(calls, path);
     FileResult error = openForSave(pass, guards);
-    bool committed = false;
-    if (error == FileError::none) {
-      error = lockAndRecover(pass, guards.bound);
-      report.journal = pass.found;
+    if (!error.failed()) {
+      error = recoverAndRead(pass, guards.bound);
+      report.journal = pass.recovery.outcome;
+      report.lockFileUsed = pass.lock == LockKind::lockFile;
     }
-    if (error == FileError::none) {
-      error = saveIntoOpenFile(pass, makePlan, guards, report, committed);
+    if (!error.failed()) {
+      error = saveIntoOpenFile(pass, makePlan, guards, report);
     }
-    if (!pass.file.descriptor.close() && error == FileError::none) {
+    const bool saved = pass.stage >= SaveStage::committed;
+    if (!pass.file.descriptor.close() && !error.failed()) {
       // The data is on disk already; only the report can still tell of the failure.
       error = {FileError::savedButCloseFailed, errno};
-    } else if (error != FileError::none && pass.file.created && !committed) {
+    } else if (error.failed() && pass.file.created && !saved) {
       unlinkFile(calls, pass.path);  // created by this save, which did not go through
     }
+    report.reached = pass.stage;
     report.error = error;
   } catch (const std::bad_alloc&) {
     // Every allocation of a save comes before its first write into the file.
@@ -337,16 +409,17 @@ FileResult readWholeFile(std::string_view path, LoadedBytes& loaded, const ReadB
   try {
     Pass pass(calls, path);
     if (const FileResult error = openRegularFile(calls, pass.path, false, pass.file);
-        error != FileError::none) {
+        error.failed()) {
       return error;
     }
-    FileResult error = pass.file.writable ? lockAndRecover(pass, bound) : readCurrent(pass, bound);
-    if (!pass.file.descriptor.close() && error == FileError::none) {
+    FileResult error = recoverAndRead(pass, bound);
+    if (!pass.file.descriptor.close() && !error.failed()) {
       error = errorFromErrno(errno);
     }
-    if (error == FileError::none) {
+    if (!error.failed()) {
       loaded.bytes = std::move(pass.current);
-      loaded.journal = pass.found;
+      loaded.journal = pass.recovery.outcome;
+      loaded.lockFileUsed = pass.lock == LockKind::lockFile;
     }
     return error;
   } catch (const std::bad_alloc&) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <random>
 
 namespace tarn {
 namespace {
@@ -45,6 +46,36 @@ std::string sideName(std::string_view path, std::string_view suffix) {
   }
   return std::string(folder) + std::string(name.substr(0, kept)) + tag + std::string(suffix);
 }
+
+namespace {
+
+constexpr std::string_view kTagLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string tagPattern(std::string_view path, std::string_view suffix) {
+  return sideName(path, std::string(suffix) + "-" + std::string(kTagLength, '?'));
+}
+
+}  // namespace
+
+std::string taggedSideName(std::string_view path, std::string_view suffix) {
+  static std::minstd_rand random(std::random_device{}());
+  std::string name = tagPattern(path, suffix);
+  for (std::size_t at = name.size() - kTagLength; at < name.size(); ++at) {
+    name[at] = kTagLetters[random() % kTagLetters.size()];
+  }
+  return name;
+}
+
+bool isTaggedSideName(std::string_view path, std::string_view suffix, std::string_view entry) {
+  const std::string pattern = tagPattern(path, suffix);
+  const std::string_view name = entryName(pattern);
+  return entry.size() == name.size() &&
+         entry.substr(0, name.size() - kTagLength) == name.substr(0, name.size() - kTagLength) &&
+         entry.substr(name.size() - kTagLength).find_first_not_of(kTagLetters) ==
+             std::string_view::npos;
+}
+
+std::string_view entryName(std::string_view path) { return path.substr(nameStart(path)); }
 
 std::string folderOf(std::string_view path) {
   const std::size_t start = nameStart(path);

@@ -12,8 +12,11 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "files/file_calls.h"
+#include "files/writers.h"
 
 namespace tarn {
 namespace {
@@ -328,6 +331,42 @@ class Win32FileCalls final : public FileCalls {
     }
     return DeleteFileW(wide.c_str()) ? 0 : failWithLastError();
   }
+
+  // Windows' permissions are its own lists, which the mode's bits stand for here: a file that
+  // tarn may write is writable by all that may reach it.
+  int writers(int /*descriptor*/, const FileStatus& status, Writers& writers) override {
+    writers = writersOfMode(status);
+    return 0;
+  }
+  bool inGroup(std::uint64_t /*user*/, std::uint64_t /*group*/) override { return false; }
+
+  int listFolder(const char* path, std::vector<std::string>& names) override {
+    WidePath wide;
+    if (!widePath((std::string(path) + "/*").c_str(), wide)) {
+      return -1;
+    }
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW(wide.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) {
+      return failWithLastError();
+    }
+    names.clear();
+    do {
+      const int size =
+          WideCharToMultiByte(CP_UTF8, 0, entry.cFileName, -1, nullptr, 0, nullptr, nullptr);
+      std::string name(static_cast<std::size_t>(std::max(size, 1)) - 1, '\0');
+      WideCharToMultiByte(CP_UTF8, 0, entry.cFileName, -1, name.data(), size, nullptr, nullptr);
+      if (name != "." && name != "..") {
+        names.push_back(name);
+      }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return 0;
+  }
+
+  // Windows' own locks always work: a lock file is never needed there.
+  std::string lockOwner() override { return std::to_string(GetCurrentProcessId()); }
+  bool lockOwnerGone(const std::string& /*owner*/) override { return false; }
 };
 
 }  // namespace

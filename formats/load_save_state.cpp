@@ -35,6 +35,8 @@ std::string_view journalText(JournalOutcome outcome) {
       return "Journal not of this file, kept aside";
     case JournalOutcome::leftAlone:
       return "Journal not of this file, not applied";
+    case JournalOutcome::shownAsBefore:
+      return "Last save was interrupted; shown as it was before (the file cannot be written here)";
     default:
       return "";
   }

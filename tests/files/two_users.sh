@@ -2,12 +2,14 @@
 # Another local user, created for the test, plants files beside the victim's save state in a
 # sticky folder that everybody may write (as /tmp is): journals of every kind, links at the
 # journal's and the backup's names, a backup of its own. The victim (root, who may write
-# anywhere) then runs the real program's show and set. The victim's file, and files elsewhere,
-# must stay as they were; nothing is created where the other user points.
+# anywhere, and then an ordinary user) runs the real program's show and set. The victim's file,
+# and files elsewhere, must stay as they were but for the victim's own save; nothing is created
+# where the other user points; nothing the other user holds stops the save.
+# Then the users who may write a file: its owner, a member of its group, root. An interrupted
+# save of any of them (its journal, planted as that user) is undone by a load of any other; a
+# load that cannot write the file (0444, a read-only mount) shows it as before the save.
 # Usage: two_users.sh TARN PLANT_JOURNAL. Skipped (status 77) where no user can be created.
 set -euo pipefail
-tarn=$(realpath "$1")
-plant=$(realpath "$2")
 demo="$(cd "$(dirname "$0")/../.." && pwd)/samples/demo.st1"
 
 if [[ $(id -u) != 0 ]]; then
@@ -15,13 +17,33 @@ if [[ $(id -u) != 0 ]]; then
   exit 77
 fi
 other="tarnplant$$"
-if ! useradd --no-create-home --shell /usr/sbin/nologin "$other" 2>/dev/null; then
-  echo "two_users: skipped: useradd could not create a user here"
-  exit 77
-fi
+owner="tarnowner$$"
+member="tarnmember$$"
+group="tarngroup$$"
+cleanup() {
+  for user in "$other" "$owner" "$member"; do userdel "$user" 2>/dev/null || true; done
+  groupdel "$group" 2>/dev/null || true
+  rm -rf "$shared" "$elsewhere" "$helpers" "$together"
+}
 shared=$(mktemp -d /tmp/tarn-shared.XXXXXX)
 elsewhere=$(mktemp -d)
-trap 'userdel "$other" 2>/dev/null || true; rm -rf "$shared" "$elsewhere"' EXIT
+together=$(mktemp -d /tmp/tarn-together.XXXXXX)
+# The test's users run the program and the planter from a folder they may enter (the build tree
+# may lie in root's own home).
+helpers=$(mktemp -d /tmp/tarn-helpers.XXXXXX)
+trap cleanup EXIT
+if ! groupadd "$group" 2>/dev/null ||
+  ! useradd --no-create-home --shell /usr/sbin/nologin "$other" 2>/dev/null ||
+  ! useradd --no-create-home --shell /usr/sbin/nologin -G "$group" "$owner" 2>/dev/null ||
+  ! useradd --no-create-home --shell /usr/sbin/nologin -G "$group" "$member" 2>/dev/null; then
+  echo "two_users: skipped: useradd could not create the users here"
+  exit 77
+fi
+cp "$1" "$helpers/tarn"
+cp "$2" "$helpers/plant_journal"
+chmod 755 "$helpers" "$helpers/tarn" "$helpers/plant_journal"
+tarn="$helpers/tarn"
+plant="$helpers/plant_journal"
 chmod 1777 "$shared"
 chmod 711 "$elsewhere"
 as_other() { runuser -u "$other" -- "$@"; }
@@ -40,17 +62,25 @@ fresh_state() {
   printf 'precious\n' >"$elsewhere/precious"
   chmod 600 "$elsewhere/precious"
 }
-# STATUS WORDS: the run's exit status, and words its standard error must hold.
-expect_run() {
-  local what=$1 status=$2 words=$3
-  shift 3
+# WHAT STATUS WORDS ARGS: the run's exit status, and words its standard error must hold.
+expect_run() { expect_run_as root "$@"; }
+expect_run_as() {
+  local user=$1 what=$2 status=$3 words=$4
+  shift 4
   local out
   set +e
-  out=$("$tarn" "$@" 2>&1 >/dev/null)
+  out=$(runuser -u "$user" -- "$tarn" "$@" 2>&1 >/dev/null)
   local got=$?
   set -e
   [[ $got == "$status" ]] || fail "$what: status $got, not $status ($out)"
   [[ $out == *"$words"* ]] || fail "$what: said '$out', not '$words'"
+}
+gold_of() { "$tarn" show "$1" 2>/dev/null | sed -n 's/^gold[^0-9]*\([0-9]*\).*/\1/p'; }
+# A backup beside the state at a name of this save's own, holding the file as it was.
+backup_kept_beside() {
+  local kept
+  kept=$(find "$shared" -maxdepth 1 -name 'game.st1.bak-??????' | head -n 1)
+  [[ -n $kept ]] && cmp -s "$kept" "$demo"
 }
 unchanged() {  # WHAT: the victim's file and the file elsewhere are as they were
   cmp -s "$state" "$demo" || fail "$1: the victim's file changed"
@@ -70,14 +100,16 @@ unchanged "a planted journal of chosen bytes"
 
 fresh_state
 as_other ln -s "$elsewhere/precious" "$shared/game.st1.bak"
-expect_run "a backup link to a file elsewhere" 1 "Backup not written" set "$state" gold=5
-unchanged "a backup link to a file elsewhere"
+expect_run "a backup link to a file elsewhere" 0 "" set "$state" gold=5
+[[ $(cat "$elsewhere/precious") == precious ]] || fail "a backup link: a file elsewhere changed"
+backup_kept_beside || fail "a backup link to a file elsewhere: no backup of its own"
+[[ $(gold_of "$state") == 5 ]] || fail "a backup link to a file elsewhere: not saved"
 
 fresh_state
 as_other ln -s "$elsewhere/made" "$shared/game.st1.bak"
-expect_run "a dangling backup link" 1 "Backup not written" set "$state" gold=5
+expect_run "a dangling backup link" 0 "" set "$state" gold=5
 [[ ! -e $elsewhere/made ]] || fail "a dangling backup link: a file was made where it points"
-unchanged "a dangling backup link"
+backup_kept_beside || fail "a dangling backup link: no backup of its own"
 
 fresh_state
 as_other ln -s "$elsewhere/made" "$shared/game.st1.tarn-journal"
@@ -87,11 +119,68 @@ cmp -s "$state" "$demo" && fail "a dangling journal link: the save did not go th
 
 fresh_state
 as_other sh -c "umask 0; printf theirs >'$shared/game.st1.bak'"
-expect_run "another user's backup" 1 "Backup not written" set "$state" gold=5
+expect_run "another user's backup" 0 "" set "$state" gold=5
 [[ $(cat "$shared/game.st1.bak") == theirs ]] || fail "another user's backup was written into"
-unchanged "another user's backup"
-expect_run "another user's backup, --no-backup" 0 "" set --no-backup "$state" gold=5
+backup_kept_beside || fail "another user's backup: no backup of its own"
+expect_run "another user's backup, --no-backup" 0 "" set --no-backup "$state" gold=6
 [[ $(cat "$shared/game.st1.bak") == theirs ]] || fail "--no-backup touched another user's backup"
+[[ $(gold_of "$state") == 6 ]] || fail "another user's backup, --no-backup: not saved"
+
+# An ordinary user's file in the sticky folder, a journal planted beside it by another: the
+# owner's saves go on, again and again, the planted journal reported and left alone.
+fresh_state
+chown "$owner" "$state"
+as_other "$plant" "$state" 0x1C FFFFFF
+expect_run_as "$owner" "the owner's save beside a planted journal" 0 "not applied" \
+  set --no-backup "$state" gold=5
+expect_run_as "$owner" "the owner's next save beside it" 0 "not applied" \
+  set --no-backup "$state" gold=7
+[[ -e $shared/game.st1.tarn-journal ]] || fail "the planted journal was removed by the owner"
+[[ $(gold_of "$state") == 7 ]] || fail "a planted journal stopped the owner's saves"
+[[ -z $(find "$shared" -name 'game.st1.tarn-journal-??????') ]] ||
+  fail "the owner's saves left a journal behind"
+
+# The owner's file in a folder of their group; the save of each user who may write it is
+# interrupted (their journal puts the gold back to 16777215) and a load by another undoes it.
+chown root:"$group" "$together"
+chmod 2775 "$together"
+state="$together/game.st1"
+interrupted() {  # WHO: the user whose save was interrupted
+  cp "$demo" "$state"
+  chown "$owner:$group" "$state"
+  chmod 664 "$state"
+  runuser -u "$1" -- "$plant" "$state" 0x1C FFFFFF
+}
+for case in "$member:$owner" "root:$owner" "$owner:$member"; do
+  saver=${case%%:*} loader=${case##*:}
+  interrupted "$saver"
+  expect_run_as "$loader" "$loader's load after $saver's interrupted save" 0 \
+    "Last save was interrupted, undone" show "$state"
+  [[ $(gold_of "$state") == 16777215 ]] || fail "$loader did not undo $saver's interrupted save"
+  [[ ! -e $state.tarn-journal ]] || fail "$loader left $saver's journal"
+done
+
+# A load that cannot write the file shows it as before the save and writes nothing.
+interrupted "$owner"
+chmod 444 "$state"
+out=$(runuser -u "$owner" -- "$tarn" show "$state" 2>"$helpers/said")
+[[ $out == *16777215* ]] || fail "a 0444 file: not shown as before the interrupted save"
+grep -q "shown as it was before (the file cannot be written here)" "$helpers/said" ||
+  fail "a 0444 file: the load said '$(cat "$helpers/said")'"
+[[ -e $state.tarn-journal ]] || fail "a 0444 file: its journal was removed"
+cmp -s "$state" "$demo" || fail "a 0444 file: it was written"
+chmod 664 "$state"
+if unshare --mount true 2>/dev/null; then
+  interrupted "$owner"
+  out=$(unshare --mount sh -c "mount --bind -o ro '$together' '$together' &&
+    '$tarn' show '$state' 2>'$helpers/said'") || fail "a read-only mount: the load failed"
+  [[ $out == *16777215* ]] || fail "a read-only mount: not shown as before the interrupted save"
+  grep -q "the file cannot be written here" "$helpers/said" ||
+    fail "a read-only mount: the load said '$(cat "$helpers/said")'"
+  cmp -s "$state" "$demo" || fail "a read-only mount: the file was written"
+else
+  echo "two_users: the read-only mount skipped: unshare cannot make a mount namespace here"
+fi
 
 echo "two_users: $failures failures"
 [[ $failures == 0 ]]

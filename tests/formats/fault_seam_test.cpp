@@ -163,9 +163,9 @@ TEST_P(SaveFaults, WhicheverCallFailsTheFileIsAsItWasOrFullySaved) {
         EXPECT_TRUE(saved) << context.str();
       } else {
         // Only the last calls come once the new bytes are on disk: after the journal's removal
-        // its folder's flush (open, fsync, close) and the file's close; without a journal, the
-        // close alone.
-        const int callsOnceSaved = GetParam().size ? 4 : 1;
+        // its folder's flush (open, fsync, close), the read-back (fstat, pread) and the file's
+        // close; without a journal, the read-back and the close alone.
+        const int callsOnceSaved = GetParam().size ? 6 : 3;
         EXPECT_TRUE(asItWas || call > outcome.report.calls - callsOnceSaved) << context.str();
       }
       EXPECT_EQ(openDescriptors(), descriptors) << context.str();

@@ -47,6 +47,17 @@ class CrashingFileCalls final : public FileCalls {
   int close(int descriptor) override;
   bool isFolder(const char* path) override { return host_.isFolder(path); }
   std::uint64_t user() override { return host_.user(); }
+  int writers(int descriptor, const FileStatus& status, Writers& writers) override {
+    return host_.writers(descriptor, status, writers);
+  }
+  bool inGroup(std::uint64_t user, std::uint64_t group) override {
+    return host_.inGroup(user, group);
+  }
+  int listFolder(const char* path, std::vector<std::string>& names) override {
+    return host_.listFolder(path, names);
+  }
+  std::string lockOwner() override { return host_.lockOwner(); }
+  bool lockOwnerGone(const std::string& owner) override { return host_.lockOwnerGone(owner); }
 
   bool crashed() const { return made_ >= crashAt_; }
   // Ends the process: closes what it left open, and rewrites the files it touched as they would

@@ -54,6 +54,17 @@ class FaultyFileCalls final : public FileCalls {
   // Not counted, as the plan's calls are: they change nothing and never fail a save by themselves.
   bool isFolder(const char* path) override { return host_.isFolder(path); }
   std::uint64_t user() override { return host_.user(); }
+  int writers(int descriptor, const FileStatus& status, Writers& writers) override {
+    return host_.writers(descriptor, status, writers);
+  }
+  bool inGroup(std::uint64_t user, std::uint64_t group) override {
+    return host_.inGroup(user, group);
+  }
+  int listFolder(const char* path, std::vector<std::string>& names) override {
+    return host_.listFolder(path, names);
+  }
+  std::string lockOwner() override { return host_.lockOwner(); }
+  bool lockOwnerGone(const std::string& owner) override { return host_.lockOwnerGone(owner); }
 
  private:
   enum class Fault { none, error, shortWrite };

@@ -32,6 +32,17 @@ class ForwardingFileCalls : public FileCalls {
   std::uint64_t user() override { return host_.user(); }
   int close(int descriptor) override { return host_.close(descriptor); }
   bool isFolder(const char* path) override { return host_.isFolder(path); }
+  int writers(int descriptor, const FileStatus& status, Writers& writers) override {
+    return host_.writers(descriptor, status, writers);
+  }
+  bool inGroup(std::uint64_t user, std::uint64_t group) override {
+    return host_.inGroup(user, group);
+  }
+  int listFolder(const char* path, std::vector<std::string>& names) override {
+    return host_.listFolder(path, names);
+  }
+  std::string lockOwner() override { return host_.lockOwner(); }
+  bool lockOwnerGone(const std::string& owner) override { return host_.lockOwnerGone(owner); }
 
  protected:
   FileCalls& host_ = hostFileCalls();

@@ -1,0 +1,106 @@
+#include "files/lock_file.h"
+
+#include <fcntl.h>
+
+#include <array>
+#include <cerrno>
+
+#include "files/descriptor.h"
+#include "files/journal.h"
+#include "files/recovery.h"
+#include "files/side_names.h"
+
+namespace tarn {
+namespace {
+
+using namespace fileio;
+
+constexpr std::size_t kLongestOwner = 300;  // "PID HOST", with the longest host name
+
+bool isUnsupported(int error) {
+  return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+// Whether the lock file at `path` is trusted beside `file` and names a run that has ended.
+bool isStale(FileCalls& calls, const std::string& path, const OpenFile& file) {
+  Descriptor lock(calls, openFile(calls, path, O_RDONLY | O_NOFOLLOW));
+  FileStatus status;
+  if (!lock.valid() || statFile(calls, lock.get(), status).failed() ||
+      !isTrustedBeside(calls, lock.get(), status, file, 0)) {
+    return false;
+  }
+  std::array<std::uint8_t, kLongestOwner> bytes{};
+  const auto length = std::min<std::size_t>(static_cast<std::size_t>(status.length), bytes.size());
+  if (readAt(calls, lock.get(), 0, std::span(bytes).first(length)).failed()) {
+    return false;
+  }
+  return calls.lockOwnerGone(std::string(bytes.begin(), bytes.begin() + length));
+}
+
+// Makes the lock file, naming this run, flushed so that a run after a power cut reads who held it.
+FileResult makeLockFile(FileCalls& calls, const std::string& path, const Descriptor& lock) {
+  const std::string owner = calls.lockOwner();
+  FileResult error = writeAt(calls, lock.get(), 0,
+                             std::span(reinterpret_cast<const std::uint8_t*>(owner.data()),
+                                       owner.size()));
+  if (!error.failed() && !syncFile(calls, lock.get())) {
+    error = errorFromErrno(errno);
+  }
+  if (error.failed()) {
+    unlinkFile(calls, path);
+  }
+  return error;
+}
+
+}  // namespace
+
+FileResult takeLock(FileCalls& calls, const std::string& filePath, const OpenFile& file,
+                    LockKind& kind) {
+  for (;;) {
+    if (calls.lock(file.descriptor.get()) == 0) {
+      kind = LockKind::host;
+      return FileError::none;
+    }
+    if (errno == EAGAIN || errno == EACCES) {
+      return {FileError::permissionDenied, errno};  // another run holds it
+    }
+    if (errno != EINTR) {
+      if (!isUnsupported(errno)) {
+        return errorFromErrno(errno);
+      }
+      break;
+    }
+  }
+  const std::string path = sideName(filePath, kLockSuffix);
+  // A second try after a stale lock file is removed; a run that took it meanwhile wins.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const Descriptor lock(calls, openFile(calls, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                                          file.status.mode & 0644));
+    if (lock.valid()) {
+      const FileResult made = makeLockFile(calls, path, lock);
+      kind = made.failed() ? LockKind::none : LockKind::lockFile;
+      return made;
+    }
+    if (errno != EEXIST) {
+      const FileResult error = errorFromErrno(errno);
+      if (isCreateRefusal(error)) {
+        kind = LockKind::unlocked;  // a folder that takes no file beside: as without locks
+        return FileError::none;
+      }
+      return error;
+    }
+    if (!isStale(calls, path, file)) {
+      break;
+    }
+    unlinkFile(calls, path);
+  }
+  return {FileError::permissionDenied, EAGAIN};
+}
+
+void releaseLock(FileCalls& calls, const std::string& filePath, LockKind kind) {
+  if (kind == LockKind::lockFile) {
+    unlinkFile(calls, sideName(filePath, kLockSuffix));
+  }
+}
+
+}  // namespace tarn

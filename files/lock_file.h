@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "files/file_access.h"
+#include "files/file_calls.h"
+#include "files/file_io.h"
+
+namespace tarn {
+
+inline constexpr const char* kLockSuffix = ".tarn-lock";
+
+// How a run holds a file against other runs of tarn.
+enum class LockKind {
+  none,      // not taken (yet)
+  host,      // the host's lock on the open file
+  lockFile,  // NAME.tarn-lock beside it, made by this run: the file system has no locks
+  unlocked,  // the file system has no locks and the folder takes no lock file: nothing holds
+};
+
+// Takes the lock of a run that writes `file` at `filePath`: the host's, or where the file system
+// has none (ENOLCK and the like), a lock file created exclusively beside the file, naming this
+// run. A lock file that another run holds (or that someone who may not write the file made) is
+// "Permission denied"; one left by a run of this host that has ended is removed and made anew.
+FileResult takeLock(FileCalls& calls, const std::string& filePath, const fileio::OpenFile& file,
+                    LockKind& kind);
+
+// Removes this run's lock file, if it made one.
+void releaseLock(FileCalls& calls, const std::string& filePath, LockKind kind);
+
+}  // namespace tarn
