@@ -29,9 +29,10 @@ struct FileStatus {
   // Which file it is: the same two numbers name the same file, while it exists.
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  std::uint64_t owner = 0;  // the user who owns it (0 where the host has no such owners)
-  std::uint64_t group = 0;  // its group (0 where the host has no such groups)
-  std::uint64_t links = 1;  // names it has
+  std::uint64_t owner = 0;    // the user who owns it (0 where the host has no such owners)
+  std::uint64_t group = 0;    // its group (0 where the host has no such groups)
+  std::uint64_t links = 1;    // names it has
+  std::int64_t modified = 0;  // when its bytes last changed, in seconds since 1970 (0: unknown)
 };
 
 // The users and groups whom an open file's permissions let write it (root may always).

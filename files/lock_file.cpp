@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <ctime>
 
 #include "files/descriptor.h"
 #include "files/journal.h"
@@ -16,6 +18,8 @@ namespace {
 using namespace fileio;
 
 constexpr std::size_t kLongestOwner = 300;  // "PID HOST", with the longest host name
+// A lock file is named by its run at once; one still empty after this long lost its run before.
+constexpr std::int64_t kUnnamedLockSeconds = 10;
 
 bool isUnsupported(int error) {
   return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP;
@@ -29,6 +33,9 @@ bool isStale(FileCalls& calls, const std::string& path, const OpenFile& file) {
       !isTrustedBeside(calls, lock.get(), status, file, 0)) {
     return false;
   }
+  if (status.length == 0) {
+    return status.modified != 0 && std::time(nullptr) - status.modified > kUnnamedLockSeconds;
+  }
   std::array<std::uint8_t, kLongestOwner> bytes{};
   const auto length = std::min<std::size_t>(static_cast<std::size_t>(status.length), bytes.size());
   if (readAt(calls, lock.get(), 0, std::span(bytes).first(length)).failed()) {
@@ -40,9 +47,9 @@ bool isStale(FileCalls& calls, const std::string& path, const OpenFile& file) {
 // Makes the lock file, naming this run, flushed so that a run after a power cut reads who held it.
 FileResult makeLockFile(FileCalls& calls, const std::string& path, const Descriptor& lock) {
   const std::string owner = calls.lockOwner();
-  FileResult error = writeAt(calls, lock.get(), 0,
-                             std::span(reinterpret_cast<const std::uint8_t*>(owner.data()),
-                                       owner.size()));
+  FileResult error =
+      writeAt(calls, lock.get(), 0,
+              std::span(reinterpret_cast<const std::uint8_t*>(owner.data()), owner.size()));
   if (!error.failed() && !syncFile(calls, lock.get())) {
     error = errorFromErrno(errno);
   }

@@ -6,7 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/xattr.h>
 #endif
 
@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,11 @@ FileStatus statusOf(const struct stat& host) {
   status.owner = host.st_uid;
   status.group = host.st_gid;
   status.links = static_cast<std::uint64_t>(host.st_nlink);
+  status.modified = static_cast<std::int64_t>(host.st_mtime);
   return status;
 }
 
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // A POSIX access control list as Linux keeps it in system.posix_acl_access: a version, then
 // entries of a tag, the permissions and an id.
 constexpr std::uint32_t kAclVersion = 2;
@@ -121,6 +123,29 @@ std::string hostName() {
   return host.data();
 }
 
+// Whether the process has ended and waits for its parent (Linux's /proc tells: state "Z").
+bool isZombie(long process) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  const std::string path = "/proc/" + std::to_string(process) + "/stat";
+  std::FILE* stat = std::fopen(path.c_str(), "r");
+  if (stat == nullptr) {
+    return false;
+  }
+  char state = 0;
+  // "PID (NAME) STATE ...": the name may hold spaces and parentheses; the state follows the last.
+  std::array<char, 512> line{};
+  const bool read = std::fgets(line.data(), line.size(), stat) != nullptr;
+  std::fclose(stat);
+  if (const char* end = read ? std::strrchr(line.data(), ')') : nullptr; end && end[1] == ' ') {
+    state = end[2];
+  }
+  return state == 'Z';
+#else
+  (void)process;
+  return false;
+#endif
+}
+
 class HostFileCalls final : public FileCalls {
  public:
   int open(const char* path, int flags, mode_t mode) override {
@@ -185,7 +210,7 @@ class HostFileCalls final : public FileCalls {
   }
   int writers(int descriptor, const FileStatus& status, Writers& writers) override {
     writers = writersOfMode(status);
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     std::array<unsigned char, 4096> list{};
     const ssize_t size =
         ::fgetxattr(descriptor, "system.posix_acl_access", list.data(), list.size());
@@ -254,7 +279,13 @@ class HostFileCalls final : public FileCalls {
       return false;  // another host's run, or a lock file of another form
     }
     const long process = std::strtol(owner.c_str(), nullptr, 10);
-    return process > 0 && ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
+    if (process <= 0) {
+      return false;
+    }
+    if (::kill(static_cast<pid_t>(process), 0) != 0) {
+      return errno == ESRCH;
+    }
+    return isZombie(process);  // ended, not yet reaped by its parent: it holds nothing
   }
 };
 

@@ -90,8 +90,7 @@ FileResult recoverOne(FileCalls& calls, const std::string& filePath, const std::
     note(recovery, JournalOutcome::shownAsBefore);
     return FileError::none;
   }
-  if (const FileResult error = applyJournal(calls, file.descriptor.get(), record);
-      error.failed()) {
+  if (const FileResult error = applyJournal(calls, file.descriptor.get(), record); error.failed()) {
     return error;
   }
   applyInMemory(record, current);
@@ -99,8 +98,7 @@ FileResult recoverOne(FileCalls& calls, const std::string& filePath, const std::
   if (const FileResult error = refreshLength(calls, file); error.failed()) {
     return error;
   }
-  if (const FileResult removed = removeJournal(calls, path, folderOf(filePath));
-      removed.failed()) {
+  if (const FileResult removed = removeJournal(calls, path, folderOf(filePath)); removed.failed()) {
     recovery.stale = removed;  // the file is as before the save; the journal stays in the way
   }
   return FileError::none;

@@ -88,6 +88,10 @@ StateError openSaveState(SaveStateModel& model, KnownFile& file, std::string_vie
 
 }  // namespace
 
+std::string_view lockText(bool lockFileUsed) {
+  return lockFileUsed ? "No locks on this file system; a lock file beside the file stands in" : "";
+}
+
 LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string_view path,
                              FileCalls& calls) {
   LoadedBytes loaded;
@@ -99,6 +103,7 @@ LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string
     return report;
   }
   report.journal = loaded.journal;
+  report.lockFileUsed = loaded.lockFileUsed;
   report.error = openSaveState(model, file, path, loaded.bytes, report.detail);
   return report;
 }

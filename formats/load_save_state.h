@@ -24,10 +24,13 @@ struct LoadReport {
   JournalOutcome journal = JournalOutcome::none;
   // What the error's text leaves out, for a batch line: the length of a file too short.
   std::string detail;
+  bool lockFileUsed = false;  // the file system has no locks: a lock file beside stood in
 };
 
 // The line that tells the user what the load did with a journal; empty when there was none.
 std::string_view journalText(JournalOutcome outcome);
+// The line that tells the user, once, that a lock file stood in for the file system's locks.
+std::string_view lockText(bool lockFileUsed);
 
 // Reads the save state at `path` into `model`, and the file (its path, kind and what it held)
 // into `file`. On failure `model` and `file` are left exactly as they were.

@@ -32,8 +32,10 @@ class FileGame final : public EditedGame {
       // the editor understood the emulator's file
       report.understood = kindName();
     }
-    if (const std::string_view journal = journalText(loaded.journal); !journal.empty()) {
-      report.notes.emplace_back(journal);
+    for (const std::string_view note : {journalText(loaded.journal), lockText(loaded.lockFileUsed)}) {
+      if (!note.empty()) {
+        report.notes.emplace_back(note);
+      }
     }
     return report;
   }

@@ -3,14 +3,24 @@
 # turn, and loads the file again afterwards: the file must then hold exactly its old bytes or
 # exactly the saved ones, never a mix. strace holds the Nth write at its entry while the kill
 # comes, so the kill lands between two writes of the save.
-# Usage: kill_at_each_write.sh TARN [--no-reload]   (--no-reload: judge the file as the kill
-# left it, for a program without a journal)
+# Every write of the save (counted in a save without a kill) must be a kill point reached.
+# Usage: kill_at_each_write.sh TARN [--no-reload] [--in FOLDER]   (--no-reload: judge the file as
+# the kill left it, for a program without a journal; --in: work in a folder of FOLDER, as on
+# another file system)
 set -euo pipefail
 tarn=$(realpath "$1")
+shift
 reload=yes
-[[ "${2:-}" == "--no-reload" ]] && reload=no
+parent=${TMPDIR:-/tmp}
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --no-reload) reload=no ;;
+    --in) parent=$2; shift ;;
+  esac
+  shift
+done
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
+work=$(mktemp -d "$parent/kill.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
@@ -20,7 +30,9 @@ printf '%s' "{Enter}1$work/game.st1{Enter} 21777{Enter} 31{Down*2}{Enter}61{Ente
 printf '%s' "{Enter}1$work/game.st1{Enter} 4" >load.keys
 
 cp "$old" game.st1
-"$tarn" --headless --keys save.keys >/dev/null 2>&1 || true
+strace -f -o writes.log -e trace=pwrite64 "$tarn" --headless --keys save.keys >/dev/null 2>&1 || true
+writes=$(grep -c 'pwrite64(' writes.log || true)
+rm -f game.st1.bak
 cp game.st1 new.st1
 if cmp -s new.st1 "$old"; then
   echo "kill_at_each_write: the save changed nothing" >&2
@@ -38,7 +50,7 @@ mixed=0
 points=0
 for ((n = 1; n <= 200; n++)); do
   cp "$old" game.st1
-  rm -f game.st1.tarn-journal game.st1.bak
+  rm -f game.st1.tarn-journal game.st1.bak game.st1.tarn-lock
   strace -o /dev/null -e trace=pwrite64 -e "inject=pwrite64:delay_enter=5000000:when=$n" \
     "$tarn" --headless --keys save.keys >/dev/null 2>&1 &
   tracer=$!
@@ -80,5 +92,5 @@ for ((n = 1; n <= 200; n++)); do
   fi
   echo "kill before write $n: $verdict"
 done
-echo "kill_at_each_write: $mixed mixed files out of $points kill points"
-[[ $points -gt 0 && $mixed -eq 0 ]]
+echo "kill_at_each_write: $mixed mixed files out of $points kill points of $writes writes"
+[[ $points -gt 0 && $points -eq $writes && $mixed -eq 0 ]]
