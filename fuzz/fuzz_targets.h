@@ -36,4 +36,16 @@ std::string fuzzContainers(std::span<const std::uint8_t> input);
 // committed names no range or length beyond the largest file, and encodes back to its own bytes.
 std::string fuzzJournal(std::span<const std::uint8_t> input);
 
+// A journal beside a file at a load, built from the input with valid checksums: who owns it and
+// may write it and the file (owner, root, a group member, a stranger; group and world bits, a
+// second link, a symbolic link), its mark, its name, the ranges and bytes, what the file holds
+// now, and whether the load may write. A journal that others could have written is never
+// applied; one of a user who may write the file, committed and of this file, always is (in the
+// file, or for a load that cannot write, in what it shows, writing nothing).
+// Input: who (bits 0-1 owner, 2 file group-writable, 3 file 0777, 4 journal group-writable,
+// 5 journal world-writable, 6 two links, 7 read-only load), what (bits 0-1 mark, 2 another
+// inode, 3 the second name, 4 a link, 5-6 the file: old, new, half new, changed elsewhere), the
+// range count, the file length, each range's offset, length and new bytes, the old bytes.
+std::string fuzzJournalRecovery(std::span<const std::uint8_t> input);
+
 }  // namespace tarn::fuzz

@@ -89,7 +89,9 @@ int fsync(const char*, int, fuse_file_info* info) {
   return result(::fsync(static_cast<int>(info->fh)));
 }
 
-int release(const char*, fuse_file_info* info) { return result(::close(static_cast<int>(info->fh))); }
+int release(const char*, fuse_file_info* info) {
+  return result(::close(static_cast<int>(info->fh)));
+}
 
 int unlink(const char* path) { return result(::unlink(real(path).c_str())); }
 

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                                            FuzzTarget{"key_script", fuzzKeyScript},
                                            FuzzTarget{"whole_program", fuzzWholeProgram},
                                            FuzzTarget{"containers", fuzzContainers},
-                                           FuzzTarget{"journal", fuzzJournal}),
+                                           FuzzTarget{"journal", fuzzJournal},
+                                           FuzzTarget{"journal_recovery", fuzzJournalRecovery}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
