@@ -135,7 +135,9 @@ int MemoryFileCalls::pathStatus(const char* path, FileStatus& status, bool /*fol
   return 0;
 }
 
-int MemoryFileCalls::close(int descriptor) { return open_.erase(descriptor) == 1 ? 0 : fail(EBADF); }
+int MemoryFileCalls::close(int descriptor) {
+  return open_.erase(descriptor) == 1 ? 0 : fail(EBADF);
+}
 
 int MemoryFileCalls::writers(int descriptor, const FileStatus& /*status*/, Writers& writers) {
   const File* file = fileOf(descriptor);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/file_calls.h"
+#include "support/forwarding_file_calls.h"
 
 namespace tarn::testing {
 
@@ -28,10 +29,10 @@ enum class Survival {
 // (fsync of the file for its bytes, fsync of its folder for its creation, rename or removal), so
 // that
 // afterwards `cut` can put the disk in the state a power cut would have left.
-class CrashingFileCalls final : public FileCalls {
+class CrashingFileCalls final : public ForwardingFileCalls {
  public:
   explicit CrashingFileCalls(int crashAt, FileCalls& host = hostFileCalls())
-      : crashAt_(crashAt), host_(host) {}
+      : ForwardingFileCalls(host), crashAt_(crashAt) {}
 
   int open(const char* path, int flags, mode_t mode) override;
   int status(int descriptor, FileStatus& status) override;
@@ -45,19 +46,6 @@ class CrashingFileCalls final : public FileCalls {
   int rename(const char* from, const char* to) override;
   int pathStatus(const char* path, FileStatus& status, bool followLinks) override;
   int close(int descriptor) override;
-  bool isFolder(const char* path) override { return host_.isFolder(path); }
-  std::uint64_t user() override { return host_.user(); }
-  int writers(int descriptor, const FileStatus& status, Writers& writers) override {
-    return host_.writers(descriptor, status, writers);
-  }
-  bool inGroup(std::uint64_t user, std::uint64_t group) override {
-    return host_.inGroup(user, group);
-  }
-  int listFolder(const char* path, std::vector<std::string>& names) override {
-    return host_.listFolder(path, names);
-  }
-  std::string lockOwner() override { return host_.lockOwner(); }
-  bool lockOwnerGone(const std::string& owner) override { return host_.lockOwnerGone(owner); }
 
   bool crashed() const { return made_ >= crashAt_; }
   // Ends the process: closes what it left open, and rewrites the files it touched as they would
@@ -79,7 +67,6 @@ class CrashingFileCalls final : public FileCalls {
   Tracked& track(const std::string& path);
 
   int crashAt_;
-  FileCalls& host_;
   int made_ = 0;
   std::map<int, std::string> paths_;  // of the open descriptors
   std::map<int, bool> folders_;       // descriptors of folders

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "files/file_calls.h"
+#include "support/forwarding_file_calls.h"
 
 namespace tarn::testing {
 
@@ -34,10 +35,10 @@ struct FaultPlan {
 };
 
 // The host's file calls, with one of them failing as the plan says.
-class FaultyFileCalls final : public FileCalls {
+class FaultyFileCalls final : public ForwardingFileCalls {
  public:
   explicit FaultyFileCalls(FaultPlan plan, FileCalls& host = hostFileCalls())
-      : plan_(plan), host_(host) {}
+      : ForwardingFileCalls(host), plan_(plan) {}
 
   int open(const char* path, int flags, mode_t mode) override;
   int status(int descriptor, FileStatus& status) override;
@@ -51,20 +52,8 @@ class FaultyFileCalls final : public FileCalls {
   int rename(const char* from, const char* to) override;
   int pathStatus(const char* path, FileStatus& status, bool followLinks) override;
   int close(int descriptor) override;
-  // Not counted, as the plan's calls are: they change nothing and never fail a save by themselves.
-  bool isFolder(const char* path) override { return host_.isFolder(path); }
-  std::uint64_t user() override { return host_.user(); }
-  int writers(int descriptor, const FileStatus& status, Writers& writers) override {
-    return host_.writers(descriptor, status, writers);
-  }
-  bool inGroup(std::uint64_t user, std::uint64_t group) override {
-    return host_.inGroup(user, group);
-  }
-  int listFolder(const char* path, std::vector<std::string>& names) override {
-    return host_.listFolder(path, names);
-  }
-  std::string lockOwner() override { return host_.lockOwner(); }
-  bool lockOwnerGone(const std::string& owner) override { return host_.lockOwnerGone(owner); }
+  // The others are passed on, not counted as the plan's calls are: they change nothing and never
+  // fail a save by themselves.
 
  private:
   enum class Fault { none, error, shortWrite };
@@ -72,7 +61,6 @@ class FaultyFileCalls final : public FileCalls {
   Fault next(bool isWrite = false);
 
   FaultPlan plan_;
-  FileCalls& host_;
   int made_ = 0;
   bool continuationFails_ = false;  // the call after a short write, under shortWriteThenError
 };

@@ -8,6 +8,7 @@ namespace tarn::testing {
 // override only the calls they change or watch.
 class ForwardingFileCalls : public FileCalls {
  public:
+  explicit ForwardingFileCalls(FileCalls& host = hostFileCalls()) : host_(host) {}
   int open(const char* path, int flags, mode_t mode) override {
     return host_.open(path, flags, mode);
   }
@@ -45,7 +46,7 @@ class ForwardingFileCalls : public FileCalls {
   bool lockOwnerGone(const std::string& owner) override { return host_.lockOwnerGone(owner); }
 
  protected:
-  FileCalls& host_ = hostFileCalls();
+  FileCalls& host_;
 };
 
 }  // namespace tarn::testing
