@@ -25,23 +25,42 @@ bool isUnsupported(int error) {
   return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP;
 }
 
-// Whether the lock file at `path` is trusted beside `file` and names a run that has ended.
-bool isStale(FileCalls& calls, const std::string& path, const OpenFile& file) {
+// The run that the lock file at `path` names, read through a new open of the path, when it is
+// trusted beside `file`; empty otherwise. `ended`: that run has ended (a lock file that names
+// nobody counts as one whose run ended once it is old: its run was killed before naming itself).
+std::string ownerOf(FileCalls& calls, const std::string& path, const OpenFile& file, bool& ended) {
+  ended = false;
   Descriptor lock(calls, openFile(calls, path, O_RDONLY | O_NOFOLLOW));
   FileStatus status;
   if (!lock.valid() || statFile(calls, lock.get(), status).failed() ||
       !isTrustedBeside(calls, lock.get(), status, file, 0)) {
-    return false;
+    return "";
   }
   if (status.length == 0) {
-    return status.modified != 0 && std::time(nullptr) - status.modified > kUnnamedLockSeconds;
+    ended = status.modified != 0 && std::time(nullptr) - status.modified > kUnnamedLockSeconds;
+    return "";
   }
   std::array<std::uint8_t, kLongestOwner> bytes{};
   const auto length = std::min<std::size_t>(static_cast<std::size_t>(status.length), bytes.size());
   if (readAt(calls, lock.get(), 0, std::span(bytes).first(length)).failed()) {
+    return "";
+  }
+  std::string owner(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+  ended = calls.lockOwnerGone(owner);
+  return owner;
+}
+
+// Whether the lock file at `path` names a run that has ended. A run that ends releases its lock
+// file, and another may make a new one at once: so the path is read again, and the lock file is
+// stale only when it still names the same ended run.
+bool isStale(FileCalls& calls, const std::string& path, const OpenFile& file) {
+  bool ended = false;
+  const std::string owner = ownerOf(calls, path, file, ended);
+  if (!ended) {
     return false;
   }
-  return calls.lockOwnerGone(std::string(bytes.begin(), bytes.begin() + length));
+  bool endedAgain = false;
+  return ownerOf(calls, path, file, endedAgain) == owner && endedAgain;
 }
 
 // Makes the lock file, naming this run, flushed so that a run after a power cut reads who held it.

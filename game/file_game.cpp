@@ -32,7 +32,8 @@ class FileGame final : public EditedGame {
       // the editor understood the emulator's file
       report.understood = kindName();
     }
-    for (const std::string_view note : {journalText(loaded.journal), lockText(loaded.lockFileUsed)}) {
+    for (const std::string_view note :
+         {journalText(loaded.journal), lockText(loaded.lockFileUsed)}) {
       if (!note.empty()) {
         report.notes.emplace_back(note);
       }
