@@ -42,7 +42,8 @@ class ErrorKeepingBuffer : public std::streambuf {
   int error_ = 0;
 };
 
-ErrorKeepingBuffer buffer;
+// Never destroyed: std::cout is flushed at exit, after this file's statics are gone.
+ErrorKeepingBuffer& buffer = *new ErrorKeepingBuffer;
 
 }  // namespace
 
