@@ -47,7 +47,8 @@ namespace {
 // Opens the bytes of a whole save state read from `path` into `model` and `file`; on failure
 // both are left as they were.
 StateError openSaveState(SaveStateModel& model, KnownFile& file, std::string_view path,
-                         std::vector<std::uint8_t>& bytes, std::string& detail) {
+                         std::vector<std::uint8_t>& bytes, const Recognition& recognition,
+                         std::string& detail) {
   try {
     SaveStateImage image{};
     // Every field comes from this file: nothing of an earlier load survives.
@@ -56,7 +57,7 @@ StateError openSaveState(SaveStateModel& model, KnownFile& file, std::string_vie
     nextFile.path = std::string(path);
     nextFile.known = true;
     OpenedContainer container;
-    const ContainerError found = openContainer(bytes, container);
+    const ContainerError found = openContainer(bytes, recognition.container, container);
     if (found == ContainerError::none) {
       std::copy_n(container.workRam.begin(), image.size(), image.begin());
       nextFile.kind = container.kind;
@@ -96,15 +97,15 @@ LoadReport loadSaveStateFile(SaveStateModel& model, KnownFile& file, std::string
                              FileCalls& calls) {
   LoadedBytes loaded;
   LoadReport report;
-  StateError refusal;
-  const FileResult read = readWholeFile(path, loaded, saveStateRead(refusal), calls);
+  Recognition recognition;
+  const FileResult read = readWholeFile(path, loaded, saveStateRead(recognition), calls);
   if (read.failed()) {
-    report.error = read == FileError::refused ? refusal : StateError(read);
+    report.error = read == FileError::refused ? recognition.refusal : StateError(read);
     return report;
   }
   report.journal = loaded.journal;
   report.lockFileUsed = loaded.lockFileUsed;
-  report.error = openSaveState(model, file, path, loaded.bytes, report.detail);
+  report.error = openSaveState(model, file, path, loaded.bytes, recognition, report.detail);
   return report;
 }
 
@@ -128,9 +129,10 @@ LoadReport loadSaveStateStream(SaveStateModel& model, KnownFile& file, std::istr
       return report;
     }
     const std::size_t head = std::min(bytes.size(), kRecognitionHead);
-    report.error = refusalByHead({bytes.data(), head}, bytes.size());
+    const Recognition recognition = recogniseFile({bytes.data(), head}, bytes.size());
+    report.error = recognition.refusal;
     if (!report.error.failed()) {
-      report.error = openSaveState(model, file, name, bytes, report.detail);
+      report.error = openSaveState(model, file, name, bytes, recognition, report.detail);
     }
   } catch (const std::bad_alloc&) {
     report.error = FileError::outOfMemory;

@@ -81,23 +81,28 @@ Bid bestOtherKind(std::span<const std::uint8_t> head) {
 
 }  // namespace
 
-StateError refusalByHead(std::span<const std::uint8_t> head, std::uint64_t length) {
+Recognition recogniseFile(std::span<const std::uint8_t> head, std::uint64_t length) {
   const Bid other = bestOtherKind(head);
-  const int container = containerBid(head);
+  const ContainerWinner container = bestContainer(head);
   const int raw = length <= kLargestRawFile ? kRawWorkRamBid : 0;
-  if (other.bits > std::max(container, raw)) {
-    return other.refusal;
+  if (other.bits > std::max(container.bid, raw)) {
+    return {other.refusal, {}};
   }
-  if (container > 0) {
-    return length <= kLargestContainerFile ? FileError::none : FileError::tooLarge;
+  if (container.bid > 0) {
+    return {length <= kLargestContainerFile ? StateError() : FileError::tooLarge, container};
   }
-  return raw > 0 ? FileError::none : FileError::tooLarge;
+  return {raw > 0 ? StateError() : FileError::tooLarge, {}};
 }
 
-ReadBound saveStateRead(StateError& refusal) {
-  return {kRecognitionHead, [&refusal](std::span<const std::uint8_t> head, std::uint64_t length) {
-            refusal = refusalByHead(head, length);
-            return refusal.failed();
+StateError refusalByHead(std::span<const std::uint8_t> head, std::uint64_t length) {
+  return recogniseFile(head, length).refusal;
+}
+
+ReadBound saveStateRead(Recognition& recognition) {
+  return {kRecognitionHead,
+          [&recognition](std::span<const std::uint8_t> head, std::uint64_t length) {
+            recognition = recogniseFile(head, length);
+            return recognition.refusal.failed();
           }};
 }
 

@@ -26,8 +26,16 @@ inline constexpr std::uint64_t kLargestContainerFile = kMaxDecodedSize;
 // kind may be. `head` is the file's first min(length, kRecognitionHead) bytes.
 StateError refusalByHead(std::span<const std::uint8_t> head, std::uint64_t length);
 
+// The decision itself: the refusal, or the container that won (no codec: raw work RAM), which
+// the open takes as it is.
+struct Recognition {
+  StateError refusal;
+  ContainerWinner container;
+};
+Recognition recogniseFile(std::span<const std::uint8_t> head, std::uint64_t length);
+
 // How every load and save reads a save state: refused from its head before the rest is read,
-// with why in `refusal` (which must outlive the read).
-ReadBound saveStateRead(StateError& refusal);
+// with the decision in `recognition` (which must outlive the read).
+ReadBound saveStateRead(Recognition& recognition);
 
 }  // namespace tarn

@@ -80,11 +80,11 @@ StateError rawFilePlan(std::span<const std::uint8_t> current, bool changed, cons
 
 // A container is rewritten whole around its edited work RAM, from the file as the save read it,
 // so that everything the emulator keeps beside the work RAM stays as the file has it.
-StateError containerPlan(std::span<const std::uint8_t> current, bool changed, const LastRead& last,
-                         const SaveChoices& choices, FileKind kind, Written& written,
-                         WritePlan& plan) {
+StateError containerPlan(std::span<const std::uint8_t> current, const ContainerWinner& winner,
+                         bool changed, const LastRead& last, const SaveChoices& choices,
+                         FileKind kind, Written& written, WritePlan& plan) {
   OpenedContainer container;
-  const ContainerError found = openContainer(current, container);
+  const ContainerError found = openContainer(current, winner, container);
   if (found == ContainerError::notAContainer ||
       (found == ContainerError::none && container.kind != kind)) {
     return StateRefusal::changedKind;
@@ -120,6 +120,8 @@ StateError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveC
     const bool raw = file.kind == FileKind::raw;
     const bool known = file.known;
     Written written;
+    // The head's decision, made as the save reads the file, and the plan's refusal.
+    Recognition recognition;
     StateError refusal;
     const PlanMaker makePlan = [&](std::span<const std::uint8_t> current, bool changed,
                                    WritePlan& plan) {
@@ -129,7 +131,8 @@ StateError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveC
         return !refusal.failed();
       }
       try {
-        refusal = containerPlan(current, changed, file.last, choices, file.kind, written, plan);
+        refusal = containerPlan(current, recognition.container, changed, file.last, choices,
+                                file.kind, written, plan);
       } catch (const containers::ZlibFailure&) {
         refusal = StateRefusal::compressionFailed;  // before anything is written
       }
@@ -137,7 +140,7 @@ StateError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveC
     };
     ExpectedContent expected;
     SaveGuards guards;
-    guards.bound = saveStateRead(refusal);
+    guards.bound = saveStateRead(recognition);
     if (known) {
       // Every byte tarn wrote (the stats' mirror too) or read, and the file's length.
       expected.length = static_cast<off_t>(file.length);
@@ -148,8 +151,9 @@ StateError saveSaveStateFile(SaveStateModel& model, KnownFile& file, const SaveC
       guards.keepBackup = choices.keepBackup && !file.backedUp;
     }
     const SaveReport report = applyWritePlan(file.path, makePlan, guards, calls);
-    const StateError error =
-        report.error == FileError::refused ? refusal : StateError(report.error);
+    const StateError error = report.error != FileError::refused ? StateError(report.error)
+                             : recognition.refusal.failed()     ? recognition.refusal
+                                                                : refusal;
     if (!known) {
       return error;
     }

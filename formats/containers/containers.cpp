@@ -131,15 +131,20 @@ ContainerError openLayers(std::span<const std::uint8_t> bytes, const ContainerCo
 }  // namespace
 }  // namespace containers
 
-int containerBid(std::span<const std::uint8_t> head) {
+ContainerWinner bestContainer(std::span<const std::uint8_t> head) {
   const containers::ContainerCodec* codec = containers::recognised(head, containers::kOuterCodecs);
-  return codec == nullptr ? 0 : codec->bid(head);
+  return {codec, codec == nullptr ? 0 : codec->bid(head)};
 }
 
 ContainerError openContainer(std::span<const std::uint8_t> file, OpenedContainer& out) {
+  return openContainer(file, bestContainer(file), out);
+}
+
+ContainerError openContainer(std::span<const std::uint8_t> file, const ContainerWinner& winner,
+                             OpenedContainer& out) {
   using namespace containers;
   out = OpenedContainer{};
-  const ContainerCodec* codec = recognised(file, kOuterCodecs);
+  const ContainerCodec* codec = winner.codec;
   if (codec == nullptr) {
     return ContainerError::notAContainer;
   }

@@ -29,8 +29,20 @@ inline constexpr std::size_t kWorkRamSize = 8192;
 // be; a kind known only by two bytes bids below it, and every container above it.
 inline constexpr int kRawWorkRamBid = 20;
 
+namespace containers {
+struct ContainerCodec;
+}  // namespace containers
+
+// The container kind that bids highest for a file beginning with `head`, and its bid; no codec
+// and 0 when none bids. The decision is made once and handed on to openContainer.
+struct ContainerWinner {
+  const containers::ContainerCodec* codec = nullptr;
+  int bid = 0;
+};
+ContainerWinner bestContainer(std::span<const std::uint8_t> head);
+
 // The highest bid of the containers for a file beginning with `head`; 0 when none bids.
-int containerBid(std::span<const std::uint8_t> head);
+inline int containerBid(std::span<const std::uint8_t> head) { return bestContainer(head).bid; }
 
 // One wrapper of the file, outermost first. `decoded` is the layer's plain content (the
 // inflated body where the layer compresses); the next layer's bytes, or in the innermost layer
@@ -73,6 +85,11 @@ struct OpenedContainer {
 // bids. Decoded sizes are bounded (kMaxDecodedSize), and every read is bounded by `file`, so any
 // input is safe to pass.
 ContainerError openContainer(std::span<const std::uint8_t> file, OpenedContainer& out);
+
+// The same as the kind that `winner` names, which won for the file's first bytes: the file is not
+// recognised again. No codec: notAContainer.
+ContainerError openContainer(std::span<const std::uint8_t> file, const ContainerWinner& winner,
+                             OpenedContainer& out);
 
 // The whole new file around `workRam`: the same kind and layers, compressed layers compressed
 // again and stored ones stored, every decoded byte outside the work RAM unchanged, every
