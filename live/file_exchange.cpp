@@ -52,11 +52,14 @@ std::optional<std::string> FileExchange::receive(int timeoutMs) {
   for (;;) {
     std::error_code error;
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(reply, error))) {
-      std::ifstream in(reply, std::ios::binary);
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      in.close();
-      std::filesystem::remove(reply, error);
-      return text;
+      // On Windows the script's rename holds the file a moment after it is in place, and until
+      // then it cannot be opened: it is read at the next look, never taken as an empty reply.
+      if (std::ifstream in(reply, std::ios::binary); in) {
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::filesystem::remove(reply, error);
+        return text;
+      }
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       // A request the script did not take is withdrawn, so that it is not answered later.

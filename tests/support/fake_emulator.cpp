@@ -161,6 +161,22 @@ void FakeEmulator::serveFiles(const std::string& base) {
   std::ofstream(base + ".ready").flush();
 }
 
+void FakeEmulator::serveFileRequest(const std::string& base) {
+  // As the script does: a request that tarn's rename still holds (on Windows, where it cannot be
+  // opened until then) is read at the next look.
+  std::ifstream in(base + ".request", std::ios::binary);
+  if (!in) {
+    return;
+  }
+  const std::string request((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::filesystem::remove(base + ".request");
+  if (const std::optional<std::string> answer = reply(request)) {
+    std::ofstream(base + ".reply.new", std::ios::binary) << *answer;
+    std::filesystem::rename(base + ".reply.new", base + ".reply");
+  }
+}
+
 void FakeEmulator::serve() {
   std::vector<char> buffer(65536);
   while (!stop_) {
@@ -169,16 +185,8 @@ void FakeEmulator::serve() {
       const std::lock_guard lock(mutex_);
       base = filesBase_;
     }
-    if (!base.empty() && std::filesystem::exists(base + ".request")) {
-      std::ifstream in(base + ".request", std::ios::binary);
-      const std::string request((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-      in.close();
-      std::filesystem::remove(base + ".request");
-      if (const std::optional<std::string> answer = reply(request)) {
-        std::ofstream(base + ".reply.new", std::ios::binary) << *answer;
-        std::filesystem::rename(base + ".reply.new", base + ".reply");
-      }
+    if (!base.empty()) {
+      serveFileRequest(base);
     }
     pollfd entry{};
     entry.fd = socket_;

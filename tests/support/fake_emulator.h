@@ -66,6 +66,7 @@ class FakeEmulator {
 
  private:
   void serve();
+  void serveFileRequest(const std::string& base);
   std::optional<std::string> reply(const std::string& request);
   std::uint64_t runFrames();  // the frames gone by since the start, each run once; locked
 
