@@ -70,7 +70,8 @@ class RunFolder {
   }
   ~RunFolder() {
     if (previous_ >= 0) {
-      static_cast<void>(::fchdir(previous_));
+      // Back where the run started; a folder that went away leaves nowhere else to go.
+      [[maybe_unused]] const int back = ::fchdir(previous_);
       ::close(previous_);
     }
     std::error_code ignored;

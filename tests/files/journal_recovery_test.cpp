@@ -208,11 +208,11 @@ const RecoveryCase kRecoveryCases[] = {
      [](Scene& s) {
        const std::string real = s.folder.path("elsewhere");
        s.placeJournal(encodeJournal(s.record), real);
-       ::symlink(real.c_str(), s.journal.c_str());
+       std::filesystem::create_symlink(real, s.journal);
      },
      JournalOutcome::keptAside},
     {"a dangling symbolic link",
-     [](Scene& s) { ::symlink(s.folder.path("nowhere").c_str(), s.journal.c_str()); },
+     [](Scene& s) { std::filesystem::create_symlink(s.folder.path("nowhere"), s.journal); },
      JournalOutcome::keptAside},
 #endif
     {"an old length of 10 GiB",
@@ -263,7 +263,7 @@ TEST(JournalRecovery, ALoadNeverRollsBackUnderAnotherRunsLock) {
 TEST(JournalRecovery, ALinkIsNeverFollowedNorItsTargetCreated) {
   Scene scene;
   const std::string target = scene.folder.path("chosen-by-another");
-  ::symlink(target.c_str(), scene.journal.c_str());
+  std::filesystem::create_symlink(target, scene.journal);
   LoadedBytes loaded;
   ASSERT_EQ(readWholeFile(scene.path, loaded), FileError::none);
   EXPECT_NE(::access(target.c_str(), F_OK), 0);

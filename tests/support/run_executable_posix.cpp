@@ -16,7 +16,11 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments,
   const std::string outputPath = folder.path("stdout");
   const std::string inputPath = folder.path("stdin");
   writeBytes(inputPath, {standardInput.begin(), standardInput.end()});
-  std::vector<std::string> all{TARN_EXECUTABLE};
+  std::vector<std::string> all;
+  if (const std::string emulator = TARN_EXECUTABLE_EMULATOR; !emulator.empty()) {
+    all.push_back(emulator);
+  }
+  all.push_back(TARN_EXECUTABLE);
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : all) {
