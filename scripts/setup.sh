@@ -2,7 +2,7 @@
 # Installs the Debian packages that a command of the project needs, only those missing.
 #
 #   bash scripts/setup.sh [--tests] [--bench] [--clang] [--package] [--dev-tools] [--windows]
-#                         [--web]
+#                         [--web] [--arm]
 #
 # Without an option: what building and running the editor needs (the release preset). Each
 # option adds what one more command needs:
@@ -15,6 +15,9 @@
 #   --web        the web page's build (emscripten; GoogleTest's sources for its tests under
 #                node) and its checks in Chromium (scripts/web_test.sh installs the checks'
 #                pinned npm packages)
+#   --arm        the cross-builds of the .debs for arm64 and armhf (presets arm64 and armhf),
+#                their tests under qemu-user and their checks (scripts/package.sh --preset);
+#                adds the two architectures to dpkg for their libraries (multiarch)
 # Uses sudo when not run as root; without sudo it says what to run as root instead.
 set -euo pipefail
 
@@ -36,8 +39,15 @@ package_packages=(dpkg-dev file man-db lintian appstream desktop-file-utils)
 dev_tools_packages=(xvfb xauth xdotool imagemagick clang-format-16)
 windows_packages=(g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine64 icoutils xvfb)
 web_packages=(emscripten googletest nodejs chromium)
+arm_architectures=(arm64 armhf)
+arm_packages=(crossbuild-essential-arm64 crossbuild-essential-armhf qemu-user googletest
+  "${package_packages[@]}")
+for architecture in "${arm_architectures[@]}"; do
+  arm_packages+=("libsdl2-dev:$architecture" "zlib1g-dev:$architecture")
+done
 
 packages=("${run_packages[@]}")
+architectures=()
 for option in "$@"; do
   case "$option" in
     --tests) packages+=("${tests_packages[@]}") ;;
@@ -49,6 +59,9 @@ for option in "$@"; do
     --web)
       packages+=("${web_packages[@]}")
       command -v npm >/dev/null || packages+=(npm) ;;
+    --arm)
+      packages+=("${arm_packages[@]}")
+      architectures+=("${arm_architectures[@]}") ;;
     *) echo "setup: unknown option $option (see the head of scripts/setup.sh)" >&2 && exit 2 ;;
   esac
 done
@@ -65,14 +78,27 @@ done
 # Another apt run (an update in the background) holds the lock for a while: wait for it.
 apt=(apt-get -o DPkg::Lock::Timeout=300)
 install=("${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}")
+# Another architecture's libraries come from dpkg's list of architectures, before the update.
+foreign=$(dpkg --print-foreign-architectures)
+add_architectures=()
+for architecture in "${architectures[@]}"; do
+  grep -qx "$architecture" <<<"$foreign" || add_architectures+=("$architecture")
+done
 as_root=()
 if [[ "$(id -u)" -ne 0 ]]; then
   if ! command -v sudo >/dev/null; then
-    echo "setup: missing ${missing[*]}; run as root: su -c '${apt[*]} update && ${install[*]}'" >&2
+    first=""
+    for architecture in "${add_architectures[@]}"; do
+      first+="dpkg --add-architecture $architecture && "
+    done
+    echo "setup: missing ${missing[*]}; run as root: su -c '$first${apt[*]} update && ${install[*]}'" >&2
     exit 1
   fi
   as_root=(sudo)
 fi
 echo "setup: installing ${missing[*]}" >&2
+for architecture in "${add_architectures[@]}"; do
+  "${as_root[@]}" dpkg --add-architecture "$architecture"
+done
 "${as_root[@]}" "${apt[@]}" update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" >&2
