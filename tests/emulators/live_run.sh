@@ -143,6 +143,11 @@ script_ask() {  # REQUEST
 # FCEUX with ROM and tarn's Lua script LUA, once the script answers.
 fceux_start() {  # LUA ROM
   command -v fceux >/dev/null || broken "no fceux"
+  # Without lua-socket the script answers through its files and the port stays silent.
+  if [[ $fceux_link == udp ]] &&
+    ! dpkg-query -W -f='${Status}' lua-socket 2>/dev/null | grep -q "install ok installed"; then
+    broken "the Lua script's UDP link needs Debian's package lua-socket, which is not installed"
+  fi
   TARN_FCEUX_PORT=$port fceux --sound 0 --loadlua "$1" "$2" >>"$work/fceux.log" 2>&1 &
   fceux_pid=$!
   wait_for 60 fceux_started ||
@@ -152,6 +157,10 @@ fceux_start() {  # LUA ROM
 # The Lua script answers; FCEUX dying meanwhile ends the check.
 fceux_started() {
   [[ "$(script_ask S 2>/dev/null)" == "S nes "* ]] && return 0
+  # The mark of the script's files: its Lua found no lua-socket.
+  if [[ $fceux_link == udp && -f "${XDG_RUNTIME_DIR:-$HOME}/tarn-fceux-$port.ready" ]]; then
+    broken "FCEUX's Lua finds no socket module (Debian's package lua-socket): the script answers through its files"
+  fi
   kill -0 "$fceux_pid" 2>/dev/null || broken "fceux died at start ($(tail -n3 "$work/fceux.log"))"
   return 1
 }
