@@ -185,21 +185,26 @@ frames_needed=8
 
 # --- Mednafen: -autosave 1 loads the .mca at start and writes it at exit (SIGTERM); the battery
 # file written at exit shows the copy loop's work. F5 writes the slot state .mc0 between two
-# frames: each .mc0 seen written is a frame gone by.
+# frames: each .mc0 seen written is a frame gone by. Mednafen truncates the .mc0 and then writes
+# it, a moment later (long under load): only the written file counts, not its truncation too.
 mednafen_start() {
   start_emulator mednafen "" "$work/mednafen.log" mednafen -autosave 1 -sound 0 "$rom"
 }
 
-mednafen_slot_time() {
+mednafen_slot() {  # its time and size
   local slot=("$HOME"/.mednafen/mcs/wram.*.mc0)
-  stat -c %.9Y "${slot[0]}" 2>/dev/null || echo none
+  stat -c '%.9Y %s' "${slot[0]}" 2>/dev/null || echo none
 }
-mednafen_slot_written() { [[ "$(mednafen_slot_time)" != "$1" ]]; }
+mednafen_slot_written() {  # BEFORE
+  local now
+  now=$(mednafen_slot)
+  [[ $now != "$1" && $now != none && $now != *" 0" ]]
+}
 
 mednafen_frames() {
   local before _
   for _ in $(seq "$frames_needed"); do
-    before=$(mednafen_slot_time)
+    before=$(mednafen_slot)
     press F5 mednafen_slot_written "$before" || broken "mednafen wrote no slot state for F5 ($(tail -n2 "$emulator_log"))"
   done
 }
