@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -749,6 +750,9 @@ struct Refusal {
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
 Bytes withBytes(Bytes file, std::size_t at, std::string_view bytes) {
+  if (at + bytes.size() > file.size()) {
+    throw std::out_of_range("withBytes: past the file's end");  // a fault of the case itself
+  }
   std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(at));
   return file;
 }
