@@ -40,7 +40,7 @@ dev_tools_packages=(xvfb xauth xdotool imagemagick clang-format-16)
 windows_packages=(g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine64 icoutils xvfb)
 web_packages=(emscripten googletest nodejs chromium)
 arm_architectures=(arm64 armhf)
-arm_packages=(crossbuild-essential-arm64 crossbuild-essential-armhf qemu-user googletest
+arm_packages=(crossbuild-essential-arm64 crossbuild-essential-armhf qemu-user googletest tmux
   "${package_packages[@]}")
 for architecture in "${arm_architectures[@]}"; do
   arm_packages+=("libsdl2-dev:$architecture" "zlib1g-dev:$architecture")
