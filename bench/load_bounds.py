@@ -2,7 +2,8 @@
 """What tarn spends on files too long for a save state: each file below is made in a temporary
 folder (sparse where it is long), then `tarn show` and `tarn set FILE gold=5` run on it; the wall
 time and the peak resident memory of each run (GNU time) are printed, with the first line of its
-error and whatever appeared beside the file (a NAME.bak, a journal)."""
+error and whatever appeared beside the file (a NAME.bak, a journal). Then the same of `set --json`
+given input past its bounds: a number past a double, 100,000 levels, 2 GB and /dev/zero."""
 
 import argparse
 import os
@@ -39,11 +40,11 @@ def rzip_bomb(path):
         file.write(out)
 
 
-def run(tarn, arguments):
+def run(tarn, arguments, stdin=subprocess.DEVNULL):
     """Wall seconds of the run, its peak resident KiB as GNU time measures it (a child of a small
     process, so that its peak is not this interpreter's), its status and first line."""
     start = time.monotonic()
-    done = subprocess.run(["/usr/bin/time", "-f", "%M", tarn] + arguments,
+    done = subprocess.run(["/usr/bin/time", "-f", "%M", tarn] + arguments, stdin=stdin,
                           capture_output=True, text=True, check=False)
     seconds = time.monotonic() - start  # GNU time's own start included: an upper bound
     lines = (done.stdout + done.stderr).splitlines()
@@ -78,6 +79,32 @@ def main():
                       f"{status}, {line.replace(path, 'FILE')}, {beside or 'none'}")
             for entry in os.listdir(folder):
                 os.remove(os.path.join(folder, entry))
+        json_inputs(options.tarn, folder)
+
+
+def json_inputs(tarn, folder):
+    """set --json on a copy of the demo, given each input; none may change it."""
+    path = os.path.join(folder, "demo.st1")
+    with open("samples/demo.st1", "rb") as demo, open(path, "wb") as copy:
+        copy.write(demo.read())
+    deep = os.path.join(folder, "deep.json")
+    with open(deep, "w") as file:
+        file.write("[" * 100000)
+    print(f"\n{'set --json input':40} {'':5} {'seconds':>8} {'peak MB':>8}  status, message")
+    inputs = [
+        ("a number past a double (argument)", '{"gold": 1e400}', None),
+        ("100,000 levels deep", "-", lambda: open(deep, "rb")),
+        ("2 GB of zeros through a pipe", "-",
+         lambda: subprocess.Popen(["head", "-c", "2G", "/dev/zero"], stdout=subprocess.PIPE).stdout),
+        ("/dev/zero", "-", lambda: open("/dev/zero", "rb")),
+    ]
+    for name, source, opened in inputs:
+        stdin = opened() if opened else subprocess.DEVNULL
+        seconds, peak_kb, status, line = run(tarn, ["set", "--json", path, source], stdin)
+        if opened:
+            stdin.close()
+        print(f"{name:40} {'':5} {seconds:8.3f} {peak_kb / 1024:8.1f}  "
+              f"{status}, {line.replace(path, 'FILE')}")
 
 
 if __name__ == "__main__":
