@@ -4,6 +4,7 @@
 // Whatever happens, the next load finds the file holding exactly its old bytes or exactly the
 // saved ones, and says so when it had to undo a save.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <sstream>
 
+#include "files/backup.h"
 #include "files/journal.h"
 #include "formats/load_save_state.h"
 #include "formats/write_save_state.h"
@@ -99,6 +101,7 @@ class CrashLoop : public ::testing::TestWithParam<StartingFile> {
   // was cut short by another program after a load of every field, and is saved anyway.
   KnownFile loadAsItWas(SaveStateModel& model, const std::string& path) {
     ::unlink((path + kJournalSuffix).c_str());
+    ::unlink((path + kBackupSuffix).c_str());
     Bytes loaded = old_;
     loaded.resize(std::max(old_.size(), testing::kFieldsEnd), 0);
     testing::writeBytes(path, loaded);
@@ -145,6 +148,20 @@ class CrashLoop : public ::testing::TestWithParam<StartingFile> {
     return report;
   }
 
+  // NAME.bak after the stop: not there yet, or the whole file as the save found it, with the
+  // file's permissions.
+  void expectBackupWholeOrAbsent(const std::string& context) {
+    const std::string backup = path_ + kBackupSuffix;
+    struct stat backupStatus {};
+    if (::stat(backup.c_str(), &backupStatus) != 0) {
+      return;
+    }
+    EXPECT_TRUE(testing::readBytes(backup) == old_) << context << ": a partial backup";
+    struct stat fileStatus {};
+    ASSERT_EQ(::stat(path_.c_str(), &fileStatus), 0);
+    EXPECT_EQ(backupStatus.st_mode & 07777, fileStatus.st_mode & 07777) << context;
+  }
+
   testing::TemporaryFolder folder_;
   std::string path_;
   const Bytes old_ = GetParam().bytes();
@@ -169,6 +186,7 @@ TEST_P(CrashLoop, AKillOrAPowerCutAtAnyCallLeavesTheOldFileOrTheNewOne) {
       calls.cut(survival);
       std::ostringstream context;
       context << "survival " << static_cast<int>(survival) << ", stopped at call " << call;
+      expectBackupWholeOrAbsent(context.str());
       undone += (expectWholeAfterLoad(context.str()).journal == JournalOutcome::rolledBack);
       if (returned) {
         // The power cut came after "File saved!!!": nothing may bring the old file back.

@@ -47,7 +47,9 @@ TEST(ReplacedDuringSave, IsReportedAndTheNewFileLeftAlone) {
     written.ranges = {{0, Bytes(8, 2)}};
     return true;
   };
-  EXPECT_EQ(applyWritePlan(path, plan, {}, calls).error, FileError::replacedDuringSave);
+  const SaveReport report = applyWritePlan(path, plan, {}, calls);
+  EXPECT_EQ(report.error, FileError::replacedDuringSave);
+  EXPECT_EQ(errorText(report.error), "File replaced by another program while saving");
   EXPECT_EQ(testing::readBytes(path), theirs);
   EXPECT_TRUE(testing::readBytes(sideName(path, kJournalSuffix)).empty()) << "a journal left";
 }
