@@ -118,13 +118,12 @@ TEST_P(SaveFailures, SayWhatTheyLeftAndLeaveIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SaveFailures,
-    ::testing::Values(
-        FailureCase{"the plan runs out of memory", false, false, true, "Out of memory", false,
-                    false},
-        FailureCase{"the old bytes cannot be put back", true, false, false,
-                    "Save undone at next load", false, true},
-        FailureCase{"the close fails once the bytes are on disk", false, true, false,
-                    "File saved, but its close failed", true, false}),
+    ::testing::Values(FailureCase{"the plan runs out of memory", false, false, true,
+                                  "Out of memory", false, false},
+                      FailureCase{"the old bytes cannot be put back", true, false, false,
+                                  "Save undone at next load", false, true},
+                      FailureCase{"the close fails once the bytes are on disk", false, true, false,
+                                  "File saved, but its close failed", true, false}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // A file whose length changed while every byte that tarn read stayed: changed all the same.

@@ -543,6 +543,14 @@ const std::vector<Kind>& kinds() {
       {"MednafenSlotWithPreview", [] { return fixture("mednafen_slot.mc0"); }, "Mednafen state",
        gzipFault},
       {"MednafenUncompressed", mednafenPlain, "Mednafen state", noCheck},
+      // Saved on a big-endian host: the length's top bit says so, and is no part of the length.
+      {"MednafenOfABigEndianHost",
+       [] {
+         Bytes plain = mednafenPlain();
+         plain[23] |= 0x80;
+         return plain;
+       },
+       "Mednafen state", noCheck},
       {"MednafenRegzippedWithName", [] { return regzipped(mednafenPlain(), kName); },
        "Mednafen state", gzipFault},
       {"MednafenRegzippedWithEveryHeaderField",
