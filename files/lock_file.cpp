@@ -97,7 +97,7 @@ FileResult takeLock(FileCalls& calls, const std::string& filePath, const OpenFil
       break;
     }
   }
-  const std::string path = sideName(filePath, kLockSuffix);
+  const std::string path = lockPathOf(filePath);
   // A second try after a stale lock file is removed; a run that took it meanwhile wins.
   for (int attempt = 0; attempt < 2; ++attempt) {
     const Descriptor lock(calls, openFile(calls, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
@@ -123,9 +123,11 @@ FileResult takeLock(FileCalls& calls, const std::string& filePath, const OpenFil
   return {FileError::permissionDenied, EAGAIN};
 }
 
-void releaseLock(FileCalls& calls, const std::string& filePath, LockKind kind) {
+std::string lockPathOf(const std::string& filePath) { return sideName(filePath, kLockSuffix); }
+
+void releaseLock(FileCalls& calls, const std::string& lockPath, LockKind kind) {
   if (kind == LockKind::lockFile) {
-    unlinkFile(calls, sideName(filePath, kLockSuffix));
+    unlinkFile(calls, lockPath);
   }
 }
 

@@ -25,7 +25,10 @@ enum class LockKind {
 FileResult takeLock(FileCalls& calls, const std::string& filePath, const fileio::OpenFile& file,
                     LockKind& kind);
 
-// Removes this run's lock file, if it made one.
-void releaseLock(FileCalls& calls, const std::string& filePath, LockKind kind);
+// The lock file's path beside the file at `filePath`.
+std::string lockPathOf(const std::string& filePath);
+
+// Removes this run's lock file at `lockPath`, if it made one; allocates nothing.
+void releaseLock(FileCalls& calls, const std::string& lockPath, LockKind kind);
 
 }  // namespace tarn

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,22 +256,20 @@ class HostFileCalls final : public FileCalls {
 #endif
   }
   int listFolder(const char* path, std::vector<std::string>& names) override {
-    DIR* folder = ::opendir(path);
+    // Closed however the listing ends, an allocation that fails in it too.
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path), ::closedir);
     if (folder == nullptr) {
       return -1;
     }
     names.clear();
     errno = 0;
-    while (const dirent* entry = ::readdir(folder)) {
+    while (const dirent* entry = ::readdir(folder.get())) {
       const std::string name = entry->d_name;
       if (name != "." && name != "..") {
         names.push_back(name);
       }
     }
-    const int error = errno;
-    ::closedir(folder);
-    errno = error;
-    return error == 0 ? 0 : -1;
+    return errno == 0 ? 0 : -1;
   }
   std::string lockOwner() override { return std::to_string(::getpid()) + " " + hostName(); }
   bool lockOwnerGone(const std::string& owner) override {

@@ -32,15 +32,17 @@ struct Pass {
         path(path),
         journal(sideName(path, kJournalSuffix)),
         folder(folderOf(path)),
+        lockPath(lockPathOf(this->path)),
         file(calls) {}
   ~Pass() {
     file.descriptor.close();
-    releaseLock(calls, path, lock);
+    releaseLock(calls, lockPath, lock);
   }
   FileCalls& calls;
   const std::string path;
   std::string journal;  // where this save's journal goes
   const std::string folder;
+  const std::string lockPath;  // made at the start: a destructor allocates nothing
   OpenFile file;
   SaveStage stage = SaveStage::idle;
   LockKind lock = LockKind::none;

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -346,10 +347,12 @@ class Win32FileCalls final : public FileCalls {
       return -1;
     }
     WIN32_FIND_DATAW entry{};
-    const HANDLE search = FindFirstFileW(wide.c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) {
+    const HANDLE found = FindFirstFileW(wide.c_str(), &entry);
+    if (found == INVALID_HANDLE_VALUE) {
       return failWithLastError();
     }
+    // Closed however the listing ends, an allocation that fails in it too.
+    const std::unique_ptr<void, BOOL (*)(HANDLE)> search(found, FindClose);
     names.clear();
     do {
       const int size =
@@ -359,8 +362,7 @@ class Win32FileCalls final : public FileCalls {
       if (name != "." && name != "..") {
         names.push_back(name);
       }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
+    } while (FindNextFileW(found, &entry));
     return 0;
   }
 
