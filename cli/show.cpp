@@ -1,6 +1,8 @@
 #include "cli/show.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <sstream>
 #include <utility>
@@ -34,14 +36,22 @@ Json valueOf(const SaveStateModel& model, const ItemCatalogue& catalogue, const 
 
 // "party.1.weapon.hands.level" as the JSON pointer "/party/0/weapon/hands/level": a number
 // counts from 1 in names and from 0 in arrays.
-Json::json_pointer pointerOf(const std::string& name) {
-  std::string pointer;
-  std::istringstream parts(name);
-  for (std::string part; std::getline(parts, part, '.');) {
-    const bool number = std::isdigit(static_cast<unsigned char>(part.front())) != 0;
-    pointer += "/" + (number ? std::to_string(std::stoi(part) - 1) : part);
+// Made a part at a time, which spares parsing the pointer's text (a good part of a start).
+Json::json_pointer pointerOf(std::string_view name) {
+  Json::json_pointer pointer;
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t end = std::min(name.find('.', start), name.size());
+    const std::string_view part = name.substr(start, end - start);
+    if (std::isdigit(static_cast<unsigned char>(part.front())) != 0) {
+      std::size_t number = 0;
+      std::from_chars(part.data(), part.data() + part.size(), number);
+      pointer /= number - 1;
+    } else {
+      pointer /= std::string(part);
+    }
+    start = end + 1;
   }
-  return Json::json_pointer(pointer);
+  return pointer;
 }
 
 // Every field with its place in the object, in the table's order: made once, since a run may show
