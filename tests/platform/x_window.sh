@@ -12,7 +12,8 @@ work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 tarn_pid=""
-trap '[[ -z $tarn_pid ]] || { kill $tarn_pid; wait $tarn_pid; } 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# The check is over when this runs: nothing is left to shut down gently.
+trap 'kill -KILL $tarn_pid $xvfb 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 wait_for 30 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 printf '{Enter}' >"$work/keys"  # past the welcome screen to the main menu
