@@ -197,6 +197,10 @@ TEST(LiveSet, EachRefusalIsOneLineAndWritesNothing) {
   const auto otherCore = [](const std::string& request) -> std::optional<std::string> {
     return request == "GET_STATUS" ? "GET_STATUS PLAYING super_nes,game,crc32=1\n" : "";
   };
+  const auto escapes = [](const std::string& request) -> std::optional<std::string> {
+    return request == "GET_STATUS" ? "GET_STATUS PLAYING \x1b]0;owned\x07snes\x1b[2J,game,crc32=1\n"
+                                   : "";
+  };
   const auto noGame = [](const std::string&) {
     return std::optional<std::string>("GET_STATUS CONTENTLESS\n");
   };
@@ -216,6 +220,9 @@ TEST(LiveSet, EachRefusalIsOneLineAndWritesNothing) {
        "127.0.0.1:PORT answers, but not as RetroArch does"},
       {"another system", otherCore, gameRam(),
        "RetroArch on 127.0.0.1:PORT runs a game of the system \"super_nes\", not the NES"},
+      {"a system named with terminal escapes", escapes, gameRam(),
+       "RetroArch on 127.0.0.1:PORT runs a game of the system \"?]0;owned?snes?[2J\", not the "
+       "NES"},
       {"no game", noGame, gameRam(), "RetroArch on 127.0.0.1:PORT runs no game"},
       {"no memory", noMemory, gameRam(),
        "RetroArch on 127.0.0.1:PORT gives no work RAM at its address"},
