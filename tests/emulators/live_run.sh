@@ -312,6 +312,17 @@ through_relay() {  # OFFSET BYTES TARN_ARGUMENTS...
   wait "$relay_pid" 2>/dev/null || true
 }
 
+# The editor with KEYS from gold 12345, through the relay that has the game set gold to 1 after
+# the editor's first read; the screen it ends on must hold the line SHOWN (a grep pattern).
+stale_editor() {  # KEYS SHOWN FAILURE
+  poke 0x1C "39 30 00"
+  wait_bytes 0x101C "39 30 00" || fail "the cartridge did not take gold 12345"
+  printf '%s' "$1" >"$work/keys"
+  through_relay 0x1C "01 00 00" "$tarn" --headless --live RELAY --keys "$work/keys" \
+    --text "$work/stale.txt"
+  grep -q "$2" "$work/stale.txt" || { cat "$work/stale.txt" >&2; fail "$3"; }
+}
+
 # The running game as it is now, each case checked in what the cartridge's code reads (its copy
 # at $7000+N): the editor's screen shows a value the game changed after tarn's read; a field both
 # the game and set changed is refused; many fields changed at once (a whole other game) is
@@ -323,20 +334,8 @@ check_live_cases() {
     # The stale value: the game sets gold to 1 after the editor's read at the start; the gold
     # screen, opened later, shows 1 (the run ends there), and the player's 12345 typed there
     # lands ("Game saved!!!" and the game reads it).
-    poke $gold_at "39 30 00"
-    wait_bytes 0x101C "39 30 00" || fail "the cartridge did not take gold 12345"
-    printf '%s' "{Enter} 21" >"$work/keys"
-    through_relay $gold_at "01 00 00" "$tarn" --headless --live RELAY --keys "$work/keys" \
-      --text "$work/stale.txt"
-    grep -q "You have this much \$ 1$" "$work/stale.txt" ||
-      { cat "$work/stale.txt" >&2; fail "the gold screen did not show the game's gold 1"; }
-    poke $gold_at "39 30 00"
-    wait_bytes 0x101C "39 30 00" || fail "the cartridge did not take gold 12345"
-    printf '%s' "{Enter} 2112345{Enter} 53" >"$work/keys"
-    through_relay $gold_at "01 00 00" "$tarn" --headless --live RELAY --keys "$work/keys" \
-      --text "$work/stale.txt"
-    grep -q "Game saved!!!" "$work/stale.txt" ||
-      { cat "$work/stale.txt" >&2; fail "the save of 12345 over the game's 1 did not say so"; }
+    stale_editor "{Enter} 21" "You have this much \$ 1$" "the gold screen did not show the game's 1"
+    stale_editor "{Enter} 2112345{Enter} 53" "Game saved!!!" "the save of 12345 did not say so"
     wait_bytes 0x101C "39 30 00" || fail "the player's 12345 did not land over the game's 1"
     say "stale value: the gold screen showed the game's 1, and 12345 typed there landed"
 
