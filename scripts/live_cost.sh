@@ -14,7 +14,8 @@ for program in "$build/bench/tarn_live_cost" "$command" "$build/tests/emulators/
   fi
 done
 rounds=${1:-200}
-keep="" emulator=retroarch
+# Debian's Nestopia core, as the live checks start RetroArch with it.
+keep="" emulator=retroarch core=/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so
 source tests/emulators/live_run.sh
 cp "$build/tests/emulators/live_party.nes" "$work/game.nes"
 ra_start "$work/game.nes"
