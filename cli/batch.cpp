@@ -43,7 +43,9 @@ bool loadReported(EditedGame& game, SaveStateModel& model, std::ostream& errors)
 
 // A batch command has nobody to ask: a changed file is saved by the save rule (the other
 // program's fields kept), fields both changed and another session of the game are refused.
-const SaveQuestions kBatchQuestions{[] { return true; }, nullptr, nullptr};
+const SaveQuestions kBatchQuestions{
+    [](const std::vector<std::string>& alsoChanged) { return alsoChanged.empty(); }, nullptr,
+    nullptr};
 
 std::string refusalOf(const GameReport& report, const EditedGame& game) {
   if (!report.conflicts.empty()) {

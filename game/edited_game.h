@@ -36,10 +36,11 @@ inline GameReport doneReport() {
 
 // The questions a save may ask, each true to go on; a batch command answers no to every one.
 struct SaveQuestions {
-  // A file that another program changed since it was read ("File changed on disk").
-  std::function<bool()> saveChangedFile;
-  // Fields changed both by the player and the other side, to different values: true writes the
-  // player's.
+  // A file that another program changed since it was read ("File changed on disk"), with the
+  // fields that it changed as the player did, to other values: true writes the player's.
+  std::function<bool(const std::vector<std::string>& alsoChanged)> saveChangedFile;
+  // The running game's fields changed both by the player and the game, to different values: true
+  // writes the player's.
   std::function<bool(const std::vector<std::string>& fields)> saveOverConflicts;
   // Another session of the running game since it was read (a state loaded, a reset, another
   // party): true writes the player's fields into it.

@@ -45,12 +45,16 @@ class FileGame final : public EditedGame {
     if (readsStandardInput()) {
       return reportOf(FileResult(FileError::accessError, 0, "standard input"));
     }
+    // The plan, made first, finds the fields both changed; the changed-on-disk question that
+    // follows names them.
     std::vector<std::string> conflicts;
-    SaveChoices choices{options_.keepBackup, questions.saveChangedFile,
-                        [&](const std::vector<std::string>& fields) {
-                          conflicts = fields;
-                          return questions.saveOverConflicts && questions.saveOverConflicts(fields);
-                        }};
+    SaveChoices choices{
+        options_.keepBackup,
+        [&] { return questions.saveChangedFile && questions.saveChangedFile(conflicts); },
+        [&](const std::vector<std::string>& fields) {
+          conflicts = fields;
+          return true;
+        }};
     const StateError error = saveSaveStateFile(model, file_, choices);
     GameReport report = reportOf(error);
     report.declined = error == FileError::declined;

@@ -34,12 +34,8 @@ void printWrapped(Screen& screen, int row, std::string_view text) {
   }
 }
 
-bool askSaveChangedFile(Screen& screen) {
-  printPlacedLines(screen, kChangedOnDiskQuestion);
-  const bool yes = waitForYesNo(screen);
-  eraseDialogRows(screen);
-  return yes;
-}
+// The question's rows, 14 to 16, blanked again.
+void eraseQuestion(Screen& screen) { screen.drawFilledRectangle(0, 104, 319, 127, 0); }
 
 // A question of tarn's own in the same place and manner: its text, then "Save anyway? (Y|N)".
 bool askSaveAnyway(Screen& screen, std::string_view text) {
@@ -49,6 +45,18 @@ bool askSaveAnyway(Screen& screen, std::string_view text) {
   screen.printLine("Save anyway? (Y|N)");
   const bool yes = waitForYesNo(screen);
   eraseDialogRows(screen);
+  return yes;
+}
+
+// "File changed on disk.", and when the other program changed fields that the player changed
+// too, to other values, which.
+bool askSaveChangedFile(Screen& screen, const std::vector<std::string>& alsoChanged) {
+  if (!alsoChanged.empty()) {
+    return askSaveAnyway(screen, "File changed on disk, also in: " + listOfNames(alsoChanged));
+  }
+  printPlacedLines(screen, kChangedOnDiskQuestion);
+  const bool yes = waitForYesNo(screen);
+  eraseQuestion(screen);
   return yes;
 }
 
@@ -83,15 +91,14 @@ bool loadGame(Screen& screen, EditedGame& game, SaveStateModel& model) {
 }
 
 void saveGame(Screen& screen, EditedGame& game, SaveStateModel& model) {
-  const SaveQuestions questions{
-      [&] { return askSaveChangedFile(screen); },
-      // A file's fields that both changed come after "File changed on disk. Save anyway?",
-      // whose yes already said to save the player's values.
-      [&](const std::vector<std::string>& fields) {
-        return !game.isLive() ||
-               askSaveAnyway(screen, "The game changed them too: " + listOfNames(fields));
-      },
-      [&] { return askSaveAnyway(screen, kOtherGameText); }};
+  const SaveQuestions questions{[&](const std::vector<std::string>& alsoChanged) {
+                                  return askSaveChangedFile(screen, alsoChanged);
+                                },
+                                [&](const std::vector<std::string>& fields) {
+                                  return askSaveAnyway(
+                                      screen, "The game changed them too: " + listOfNames(fields));
+                                },
+                                [&] { return askSaveAnyway(screen, kOtherGameText); }};
   const GameReport report = game.save(model, questions);
   if (report.declined) {
     return;  // nothing written, the edits kept

@@ -94,7 +94,10 @@ GameReport throughFile(const RuleCase& test, Bytes& after) {
   writeBytes(path, theirs);
   test.player(*model);
   const GameReport report =
-      game->save(*model, {[] { return true; }, nullptr, nullptr});  // as a batch command asks
+      game->save(*model, {[](const std::vector<std::string>& alsoChanged) {
+                            return alsoChanged.empty();  // as a batch command answers
+                          },
+                          nullptr, nullptr});
   after = readBytes(path);
   return report;
 }

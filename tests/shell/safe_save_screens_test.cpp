@@ -48,7 +48,8 @@ TEST(ChangedOnDisk, TheSaveAsksAndNKeepsTheOtherProgramsBytes) {
     };
     const ProgramRun asking =
         runEditorWithSteps({{nullptr, file.load() + kEditGold}, {rewrite, "3"}});
-    EXPECT_EQ(asking.row(14), " File changed on disk.");
+    // The emulator changed the gold that the user changed too: the question names it.
+    EXPECT_EQ(asking.row(14), "File changed on disk, also in: gold");
     EXPECT_EQ(asking.row(15), "  Save anyway? (Y|N)");
     EXPECT_TRUE(readBytes(file.path) == theirs) << "nothing written while it asks";
 
@@ -65,6 +66,20 @@ TEST(ChangedOnDisk, TheSaveAsksAndNKeepsTheOtherProgramsBytes) {
       EXPECT_EQ(run.row(3), "         (1) Load Savestate") << "back at the main menu";
     }
   }
+}
+
+// A change of fields the user left alone is asked about in the question's own words.
+TEST(ChangedOnDisk, AChangeBesideTheUsersFieldsIsTheQuestionAlone) {
+  SaveStateFile file;
+  const auto rewrite = [&] {
+    std::vector<std::uint8_t> theirs = readBytes(file.path);
+    theirs[layout::kInventoryOffset] ^= 0x3F;
+    writeBytes(file.path, theirs);
+  };
+  const ProgramRun asking =
+      runEditorWithSteps({{nullptr, file.load() + kEditGold}, {rewrite, "3"}});
+  EXPECT_EQ(asking.row(14), " File changed on disk.");
+  EXPECT_EQ(asking.row(15), "  Save anyway? (Y|N)");
 }
 
 // "y" writes the fields the user changed over the file as the other program left it: a field
