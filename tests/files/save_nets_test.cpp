@@ -88,6 +88,7 @@ struct FailureCase {
   const char* said;
   bool saved;         // the file holds the new bytes after the save
   bool undoneAtLoad;  // the next load rolls the save back
+  SaveStage reached;  // the last stage the save began (idle: none it could report)
 };
 
 std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.what; }
@@ -108,6 +109,7 @@ TEST_P(SaveFailures, SayWhatTheyLeftAndLeaveIt) {
   };
   const SaveReport report = applyWritePlan(path, plan, {}, calls);
   EXPECT_EQ(errorText(report.error), GetParam().said);
+  EXPECT_EQ(report.reached, GetParam().reached);
   const Bytes left = testing::readBytes(path);
   EXPECT_TRUE(GetParam().saved ? left == savedBytes() : left != savedBytes());
   LoadedBytes loaded;
@@ -119,11 +121,12 @@ TEST_P(SaveFailures, SayWhatTheyLeftAndLeaveIt) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SaveFailures,
     ::testing::Values(FailureCase{"the plan runs out of memory", false, false, true,
-                                  "Out of memory", false, false},
+                                  "Out of memory", false, false, SaveStage::idle},
                       FailureCase{"the old bytes cannot be put back", true, false, false,
-                                  "Save undone at next load", false, true},
+                                  "Save undone at next load", false, true, SaveStage::writing},
                       FailureCase{"the close fails once the bytes are on disk", false, true, false,
-                                  "File saved, but its close failed", true, false}),
+                                  "File saved, but its close failed", true, false,
+                                  SaveStage::verified}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // A file whose length changed while every byte that tarn read stayed: changed all the same.
@@ -144,6 +147,28 @@ TEST(SaveNets, ALongerFileWithTheSameBytesReadHasChanged) {
   EXPECT_EQ(applyWritePlan(path, planNew, guards).error, FileError::declined);
   EXPECT_TRUE(asked);
   EXPECT_TRUE(testing::readBytes(path) == longer);
+}
+
+// What earlier runs left beside the file goes: the backup temporaries of this user at the next
+// save that keeps a backup, an empty journal of this user's at the next load, unremarked.
+TEST(SaveNets, LeftoversGoWithoutAWord) {
+  testing::TemporaryFolder folder;
+  const std::string path = folder.path("state");
+  testing::writeBytes(path, kOld);
+  const std::string leftover = sideName(path, ".bak-k1ll3d");
+  testing::writeBytes(leftover, Bytes(3, 5));
+  testing::writeBytes(sideName(path, kJournalSuffix), {});
+  LoadedBytes loaded;
+  ASSERT_EQ(readWholeFile(path, loaded), FileError::none);
+  EXPECT_EQ(loaded.journal, JournalOutcome::none);
+  EXPECT_FALSE(std::filesystem::exists(sideName(path, kJournalSuffix)));
+  SaveGuards guards;
+  guards.keepBackup = true;
+  const SaveReport report = applyWritePlan(path, planNew, guards);
+  EXPECT_EQ(report.error, FileError::none);
+  EXPECT_EQ(report.reached, SaveStage::verified);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_TRUE(testing::readBytes(sideName(path, ".bak")) == kOld);
 }
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
