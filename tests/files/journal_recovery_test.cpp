@@ -195,9 +195,10 @@ const RecoveryCase kRecoveryCases[] = {
        s.placeJournal();
      },
      JournalOutcome::keptAside},
+#ifndef _WIN32  // POSIX owners, permission bits and symbolic links (on Windows every file shows
+                // as writable by all who reach it: another user there may write the file too)
     {"a journal owned by another user", [](Scene& s) { s.placeJournal(); },
      JournalOutcome::keptAside, /*anotherUsersJournals=*/true},
-#ifndef _WIN32  // POSIX permission bits and symbolic links
     {"a journal that others may write",
      [](Scene& s) {
        s.placeJournal();
