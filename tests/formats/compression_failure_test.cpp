@@ -18,8 +18,8 @@ namespace {
 bool deflateFails = false;
 }  // namespace
 
-extern "C" int deflateInit2_(z_streamp stream, int level, int method, int windowBits,
-                             int memLevel, int strategy, const char* version, int size) {
+extern "C" int deflateInit2_(z_streamp stream, int level, int method, int windowBits, int memLevel,
+                             int strategy, const char* version, int size) {
   if (deflateFails) {
     return Z_STREAM_ERROR;
   }

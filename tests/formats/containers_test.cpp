@@ -837,6 +837,17 @@ const std::vector<Refusal>& refusals() {
          return file;
        },
        ContainerError::damaged},
+      // The cartridge section ends in a part of a chunk header: three bytes after its last chunk.
+      {"FceuxCartridgeSectionEndsInAPartChunkHeader",
+       [] {
+         Bytes file = fceummBlob(fceuCartridgeBody(patternBytes()));
+         append(file, text("xyz"));
+         constexpr std::size_t kCartridgeSizeAt = 16 + 13 + 1;  // after the first section
+         writeU32(file, kCartridgeSizeAt, readU32(file, kCartridgeSizeAt) + 3);
+         writeU32(file, 4, readU32(file, 4) + 3);
+         return file;
+       },
+       ContainerError::damaged},
       {"FceuxWithoutWramChunk",
        [] {
          const Bytes stored = fceuxStored();
