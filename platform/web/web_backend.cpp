@@ -74,16 +74,13 @@ class WebBackend : public Backend {
       out[3] = 0xFF;
     }
     tarnPagePresent(rgba_.data(), picture_.width, picture_.height, changed.first, changed.last);
-    // The screen's text for the page's live region, which screen readers read.
-    if (std::string text = frameTextUtf8(frame); text != text_) {
-      text_ = std::move(text);
-      tarnPageShowText(text_.c_str());
-    }
+    shown_ = &frame;
   }
 
   // The wait returns to the browser, which meanwhile shows what was presented.
   void collectKeys(std::deque<KeyPress>& buffer, bool mayWait) override {
     if (take(buffer) == 0 && mayWait) {
+      showText();
       tarnPageWait();
       take(buffer);
     }
@@ -107,9 +104,27 @@ class WebBackend : public Backend {
     return path;
   }
 
-  void fileSaved(std::string_view path) override { tarnPageFileSaved(std::string(path).c_str()); }
+  // The path is kept in a member, not a temporary: a temporary's destructor would put the call
+  // behind the trampoline of JavaScript's exceptions, through which this wait does not return.
+  void fileSaved(std::string_view path) override {
+    savedPath_ = path;
+    tarnPageFileSaved(savedPath_.c_str());
+  }
 
  private:
+  // The screen's text for the page's live region, which screen readers read: once the program
+  // waits, so that a run of keys reads the glyphs back once.
+  void showText() {
+    if (shown_ == nullptr) {
+      return;
+    }
+    if (std::string text = frameTextUtf8(*shown_); text != text_) {
+      text_ = std::move(text);
+      tarnPageShowText(text_.c_str());
+    }
+    shown_ = nullptr;
+  }
+
   // The keys the page holds, as pairs of KeyPress length and code.
   int take(std::deque<KeyPress>& buffer) {
     std::uint8_t keys[kKeysAtOnce * 2];
@@ -123,7 +138,11 @@ class WebBackend : public Backend {
   RgbImage picture_;  // the last frame presented, at its native size
   RgbImage next_;     // the frame before it, into which the next one is rendered and compared
   std::vector<std::uint8_t> rgba_;
-  std::string text_;  // the text last shown to the live region
+  // The frame last presented, until its text is shown: the screen's own, which outlives the
+  // program's every wait.
+  const Frame* shown_ = nullptr;
+  std::string text_;       // the text last shown to the live region
+  std::string savedPath_;  // the file being handed back
 };
 
 }  // namespace

@@ -93,7 +93,7 @@ const tarnPage = (() => {
   // {open: k} (the k-th opened file).
   const session = { files: [], log: [] };
   let replay = null;        // {log, at, kept}: the kept session being played back
-  let persistQueued = false;
+  let sessionChanged = false;
 
   const trace = { firstFrame: null, keys: [], presents: [] };
 
@@ -113,22 +113,27 @@ const tarnPage = (() => {
     return typeof Module._tarnWebLargestFile === 'function' ? Module._tarnWebLargestFile() : 0;
   }
 
-  // The kept session is written at the end of the browser's current task, so that many keys at
-  // once write it once, and no reload or close comes between.
+  // The kept session is written whenever the program waits (so that a burst of keys writes it
+  // once) and when the page is left or hidden: a reload, a closed tab or a phone that puts the
+  // browser away finds it written.
   function persist() {
-    if (persistQueued || tabId === null) {
-      return;
-    }
-    persistQueued = true;
-    queueMicrotask(() => {
-      persistQueued = false;
-      if (ended) {
-        return;  // what is kept after the end was written at the end
-      }
-      writeSession(replay !== null ? replay.kept : session.log, [...keys, ...held],
-                   openedName && openedName.index);
-    });
+    sessionChanged = true;
   }
+
+  function flushSession() {
+    if (!sessionChanged || tabId === null || ended) {
+      return;  // what is kept after the end was written at the end
+    }
+    sessionChanged = false;
+    writeSession(replay !== null ? replay.kept : session.log, [...keys, ...held],
+                 openedName && openedName.index);
+  }
+  window.addEventListener('pagehide', flushSession);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') {
+      flushSession();
+    }
+  });
 
   function writeSession(log, typed, opened) {
     try {
@@ -620,6 +625,7 @@ const tarnPage = (() => {
       if (held.length > 0 && turns === 0) {
         release();  // keys kept over a reload, or typed during the playback
       }
+      flushSession();
       waiting = true;
       const waiters = idleWaiters;
       idleWaiters = [];
@@ -858,7 +864,9 @@ const tarnPage = (() => {
 })();
 
 // The program's module: the folder of opened files and the demo are made, and the kept session
-// read, before the program starts.
+// read, before the program starts; both are fetched while the program itself loads.
+const demoFetched = fetch('demo.st1').then((response) => response.arrayBuffer()).catch(() => null);
+const sessionRead = tarnPage.start();
 var Module = {
   canvas: document.getElementById('screen'),
   preRun: [() => {
@@ -866,10 +874,12 @@ var Module = {
     Module.FS.mkdir(`${FILES}/samples`);
     Module.addRunDependency('tarn-page');
     Promise.all([
-      fetch('demo.st1').then((response) => response.arrayBuffer()).then((bytes) => {
-        Module.FS.writeFile(`${FILES}/${DEMO_PATH}`, new Uint8Array(bytes));
-      }).catch(() => {}),
-      tarnPage.start(),
+      demoFetched.then((bytes) => {
+        if (bytes !== null) {
+          Module.FS.writeFile(`${FILES}/${DEMO_PATH}`, new Uint8Array(bytes));
+        }
+      }),
+      sessionRead,
     ]).finally(() => Module.removeRunDependency('tarn-page'));
   }],
   onRuntimeInitialized: () => tarnPage.ready(),
