@@ -1,7 +1,10 @@
 // The page in a real Chromium, against the native build: the same key scripts give the same
 // pictures pixel for pixel and the same saved bytes, files opened through the page's file
 // control, a reload keeps the file and the edits, and a touch screen does the README's example
-// with taps alone.
+// with taps alone. Around the editor the page is an app: two tabs keep apart, a save in place
+// judges the file on disk first, nothing is lost to Ctrl+C, quick keys or an oversized file,
+// the keyboard alone reaches everything, a screen reader reads the screen, and the page is
+// installable, opens offline and says what keeps it from working.
 //
 //   node tests/web/page_test.mjs NATIVE_TARN PAGE_FOLDER [SCREENSHOT_FOLDER]
 //
