@@ -160,9 +160,13 @@ int runCommand(int argc, char** argv) {
   int status = 0;
   {
     tarn::Screen screen(*backend, std::move(keys));
-    status = tarn::runEditor(screen, {.keepBackup = !options.noBackup,
-                                      .saveStatePath = options.saveStatePath,
-                                      .live = options.live});
+    tarn::EditorOptions editor;
+    editor.keepBackup = !options.noBackup;
+    editor.saveStatePath = options.saveStatePath;
+    if (options.live) {
+      editor.startGame = [&] { return tarn::runningGame(*options.live); };
+    }
+    status = tarn::runEditor(screen, editor);
     *last = screen.frame();
   }
   backend.reset();

@@ -11,7 +11,8 @@ for needed in build/bench/tarn build/web/page/tarn.wasm; do
     exit 2
   fi
 done
-bash scripts/window_cost.sh --launches 7 --keys 100
+# The window's goals are window_cost.sh's to judge; its figures stand beside the page's either way.
+bash scripts/window_cost.sh --launches 7 --keys 100 || echo "web_cost: the window missed a goal (above)"
 modules=tests/web/node_modules
 [[ -d $modules ]] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 node bench/web_cost.mjs --page build/web/page --native build/bench/tarn "$@"

@@ -21,8 +21,8 @@ int runEditor(Screen& screen, const EditorOptions& options) {
     run->session.catalogue = fillItemCatalogue();
     run->session.picker = PickerPosition{1, 1};
     run->keepBackup = options.keepBackup;
-    if (options.live) {
-      run->game = runningGame(*options.live);
+    if (options.startGame) {
+      run->game = options.startGame();
     }
     screen.setCloseQuestion([&](Screen& asked) { return mayQuitOnClose(asked, *run); });
     screen.setTitleSource([&] { return windowTitle(*run); });

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "live/live_target.h"
+#include "game/edited_game.h"
 #include "screen/screen.h"
 
 namespace tarn {
@@ -11,13 +13,15 @@ namespace tarn {
 struct EditorOptions {
   bool keepBackup = true;                    // --no-backup turns it off
   std::optional<std::string> saveStatePath;  // named on the command line: a host path
-  std::optional<LiveTarget> live;            // --live: the game running there is the file
+  // --live: makes the game running there, which is then the file. Made by the caller, so that a
+  // program without --live (the page) holds none of the running game's code.
+  std::function<std::unique_ptr<EditedGame>()> startGame;
 };
 
 // The program from start-up to its end: clears the text screen, shows the welcome screen,
 // fills the item catalogue, waits for a key, loads the save state at `saveStatePath` if one is
-// given (see loadNamedFile) and runs the main menu. With `live`, the running game is read instead
-// (see loadLiveGameAtStart), and the main menu's load and save read and write it (see
+// given (see loadNamedFile) and runs the main menu. With `startGame`, the running game is read
+// instead (see loadLiveGameAtStart), and the main menu's load and save read and write it (see
 // runMainMenu). Returns the exit status.
 int runEditor(Screen& screen, const EditorOptions& options = {});
 
