@@ -380,6 +380,15 @@ async function main() {
       const session = await openPage(browser, url);
       await typeScript(session.page, edited);
       const before = await canvasPicture(session.page);
+      // "Start over" with unsaved edits asks first; told no, it keeps them.
+      const startOverAsked = new Promise((resolve) => session.page.once('dialog', async (dialog) => {
+        await dialog.dismiss();
+        resolve(dialog.type());
+      }));
+      await session.page.click('#start-over');
+      check(await startOverAsked === 'confirm' &&
+            await session.page.evaluate(() => tarnPage.unsaved && !tarnPage.hasEnded),
+            '"Start over" with unsaved edits asks first, and keeps them when told no');
       // The browser asks before it leaves a page with unsaved edits, as the window does.
       let asked = false;
       session.page.once('dialog', (dialog) => {
