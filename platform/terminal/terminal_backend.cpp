@@ -60,6 +60,16 @@ void restoreAndEnd(int signal) {
   errno = saved;
 }
 
+// A stop from outside (kill -TSTP, or a shell's job control) leaves the terminal to the shell
+// as it was; SIGSTOP, which cannot be caught, stops the program here, and SIGCONT's note has the
+// modes set again and the screen drawn once it goes on.
+void restoreAndStop(int) {
+  const int saved = errno;
+  restoreTerminal();
+  raise(SIGSTOP);
+  errno = saved;
+}
+
 void wake(int signal) {
   const int saved = errno;
   const char note = signal == SIGWINCH ? kResized : kContinued;
@@ -80,6 +90,7 @@ void installHandlers() {
                            SIGABRT, SIGTRAP, SIGSYS}) {
     handle(signal, restoreAndEnd, SA_RESETHAND);
   }
+  handle(SIGTSTP, restoreAndStop, SA_RESTART);
   handle(SIGWINCH, wake, SA_RESTART);
   handle(SIGCONT, wake, SA_RESTART);
 }

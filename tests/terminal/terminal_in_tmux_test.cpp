@@ -336,6 +336,35 @@ TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalsModesAsTheyWere) {
   }
 }
 
+// A stop from outside hands the terminal back as it was; going on sets tarn's modes again and
+// draws the screen, and the quit after it still restores them.
+TEST(TerminalInTmux, AStopHandsTheTerminalBackAndGoingOnDrawsAgain) {
+  TmuxPane pane(80, 25, runScript(kTrueColour, "--terminal"));
+  ASSERT_TRUE(waitUntil([&] { return waitsForKeys(pane); }));
+  const pid_t tarn = pane.child();
+  const std::string terminal = "stty -a -F " + pane.tmux("display -p -t tarn '#{pane_tty}'");
+  const std::string raw = commandOutput(terminal);
+  const auto state = [&] {
+    const std::string stat = fileText("/proc/" + std::to_string(tarn) + "/stat");
+    return stat.substr(stat.rfind(')') + 2, 1);
+  };
+  kill(tarn, SIGTSTP);
+  ASSERT_TRUE(waitUntil([&] { return state() == "T"; }));
+  EXPECT_EQ(commandOutput(terminal), fileText(pane.path("modes_before")));
+  EXPECT_EQ(pane.text().find("Press any key"), std::string::npos) << "the shell's screen is back";
+  kill(tarn, SIGCONT);
+  ASSERT_TRUE(waitUntil([&] {
+    return waitsForKeys(pane) && pane.text().find("Press any key to continue") != std::string::npos;
+  })) << pane.text();
+  EXPECT_EQ(commandOutput(terminal), raw);
+  pane.tmux("send-keys -t tarn x");
+  ASSERT_TRUE(
+      waitUntil([&] { return pane.text().find("Input menu choice") != std::string::npos; }));
+  pane.tmux("send-keys -t tarn 4");
+  EXPECT_EQ(statusAtTheEnd(pane), 0);
+  expectModesRestored(pane, "a quit after a stop");
+}
+
 // Without --terminal and without a display, on a terminal: the terminal display. A resize draws
 // it again at the new size; a terminal too small says so, and the screen comes back with the room.
 TEST(TerminalInTmux, TheTerminalIsTheDisplayWithoutOneAndAResizeRedraws) {
