@@ -5,7 +5,8 @@
 # code reads (its copy loop stores $6000+N at $7000+N, read back with READ_CORE_RAM); commands that
 # nothing answers or that the mapping check refuses, and a RetroArch without a game, write nothing
 # and leave RetroArch running; a field that the game changes between tarn's read and its write keeps
-# the game's value.
+# the game's value; the editor, driven in tmux, writes nothing into a state loaded or a RetroArch
+# restarted with another party between its read and its save.
 #
 # check_retroarch.sh --tarn TARN --core CORE --rom LIVE_ROM --pattern-rom ROM
 #                    --rewrite-rom REWRITE_ROM --command UDP_COMMAND --relay UDP_RELAY [--keep DIR]
@@ -37,6 +38,97 @@ fi
 emulator=retroarch
 source "$(dirname "$0")/live_run.sh"
 
+# Writes the work RAM's first bytes BYTES (as peek gives them), 64 at a time: a whole
+# WRITE_CORE_RAM of them is longer than RetroArch takes in one command.
+poke_all() {  # BYTES
+  local bytes=($1) at
+  for ((at = 0; at < ${#bytes[@]}; at += 64)); do
+    poke "$at" "${bytes[*]:at:64}"
+  done
+}
+
+# Another party made in the running game by tarn set --live (a dozen stats STAT, the gold left
+# alone so that the player's gold is no conflict), then WHILE_OTHER (a command) run, and the
+# game's own party put back: the other's work RAM in $other.
+other_party() {  # STAT WHILE_OTHER...
+  local party
+  party=$(peek 0 752)
+  "$tarn" set --live "retroarch:$port" party.{1,2,3,4}.{strength,agility,vitality}="$1" \
+    >"$work/set.log" 2>&1 || { cat "$work/set.log" >&2; fail "tarn set --live of another party failed"; }
+  wait_bytes 0x1110 "$(printf '%02X' "$1")" || fail "the other party did not land"
+  other=$(peek 0 752)
+  shift
+  "$@"
+  poke_all "$party"
+  wait_bytes 0x1000 "$party" || fail "the game's own party did not come back"
+}
+
+# The state SAVE_STATE writes, once its file stops growing (10 s at most).
+save_state() {
+  local file="$work/states/$(basename "$rom" .nes).state" size=-1 deadline=$((SECONDS + 10))
+  rm -f "$file"
+  "$command" "$port" SAVE_STATE --no-reply
+  until [[ -s "$file" && "$(stat -c %s "$file")" == "$size" ]]; do
+    ((SECONDS < deadline)) || fail "RetroArch wrote no $(basename "$file")"
+    [[ -e "$file" ]] && size=$(stat -c %s "$file")
+    sleep 0.1
+  done
+}
+
+# The editor in tmux: the gold screen opens (tarn reads the game), the player types 54321, and the
+# main menu shows again, the save not yet asked for.
+editor_edits_gold() {
+  pane_start --terminal --live "retroarch:$port"
+  pane_keys Enter
+  wait_screen pane_shows "Game loaded." "the editor did not read the game"
+  pane_keys Space 2
+  wait_screen pane_shows "(1) Gold" "no edit menu"
+  pane_keys 1
+  wait_screen pane_shows 'You have this much $' "the gold screen did not open"
+  pane_keys 54321 Enter
+  wait_screen pane_shows "Change successful" "the gold of 54321 was not taken"
+  pane_keys Space 5
+  wait_screen pane_lacks "(1) Gold" "no main menu after the edit"
+}
+
+# The save of the main menu with another session of the game running, whose work RAM is OTHER:
+# the window asks, "n" writes nothing, and the game's code still reads OTHER.
+editor_save_asked() {  # OTHER WHAT
+  pane_keys 3
+  wait_screen pane_shows "Save anyway? (Y|N)" "$2: the save did not ask"
+  pane_shows "The game changed since tarn read it (a state loaded?): read it again with (1)" ||
+    { pane capture-pane -p -t tarn >&2; fail "$2: the question does not say the game changed"; }
+  pane_keys n
+  wait_screen pane_lacks "Save anyway?" "$2: the question stayed after n"
+  [[ "$(peek 0 752)" == "$1" ]] || fail "$2: tarn wrote into the other session"
+  wait_bytes 0x1000 "$1" || fail "$2: the game's code does not read the other session as it was"
+  pane kill-server
+}
+
+# A state of another party loaded between the editor's read and its save.
+check_state_loaded() {
+  other_party 9 save_state
+  editor_edits_gold
+  "$command" "$port" LOAD_STATE --no-reply
+  wait_bytes 0x1000 "$other" || fail "RetroArch did not load the other party's state"
+  editor_save_asked "$other" "a state loaded"
+  say "a state loaded between the editor's read and its save: asked, nothing written"
+}
+
+# RetroArch quit and started again on the same port with another party in its battery RAM (which
+# the cartridge keeps), between the editor's read and its save.
+check_restarted() {
+  other_party 7 true
+  editor_edits_gold
+  poke_all "$other"
+  wait_bytes 0x1000 "$other" || fail "the other party did not land"
+  ra_quit
+  ra_start "$rom"
+  wait_bytes 0x1000 "$other" || fail "RetroArch did not start with the other party"
+  editor_save_asked "$other" "RetroArch restarted"
+  say "RetroArch restarted with another party between the editor's read and its save: asked, nothing written"
+}
+
 # --- tarn set --live and the editor (see check_set_and_editor).
 ra_start "$rom"
 # The cartridge has set up its work RAM once its copy of the demo's gold (12345) is there.
@@ -49,6 +141,10 @@ check_set_and_editor
 check_game_change "WRITE_CORE_RAM 98E 03 00" "READ_CORE_RAM "
 ra_alive
 check_live_cases
+
+# --- another session of the game between the editor's read and its save (see editor_save_asked).
+check_state_loaded
+check_restarted
 
 # --- refusals (see refused): one line each, nothing written, RetroArch still running.
 before=$(peek 0 752)

@@ -12,7 +12,9 @@ xvfb_pid=""
 retroarch_pid=""
 fceux_pid=""
 helper_pids=()  # the checks' own helpers running beside RetroArch
+pane_socket="$work/tmux.socket"  # the tmux server of the editor's pane, if a check starts one
 cleanup() {
+  [[ -S "$pane_socket" ]] && pane kill-server 2>/dev/null || true
   for pid in ${helper_pids[@]+"${helper_pids[@]}"}; do
     kill "$pid" 2>/dev/null || true
   done
@@ -387,4 +389,29 @@ check_put_back() {  # NAME (as tarn's lines name the emulator)
   wait_bytes 0x101C "E1 10 00" || fail "the field the game keeps did not land"
   wait_bytes 0x1114 "05" || fail "the game did not put its soul back"
   say "a field the game puts back at once is named; the other landed"
+}
+
+# The editor in a tmux pane of the check's own server (80x25), driven a key at a time, its screen
+# read back with capture-pane: a check acts on the emulator between the editor's steps.
+pane() { tmux -u -f /dev/null -S "$pane_socket" "$@"; }
+pane_start() {  # TARN_ARGUMENTS...
+  pane new-session -d -s tarn -x 80 -y 25 "env TERM=tmux-256color $(printf '%q ' "$tarn" "$@")"
+}
+pane_keys() {  # KEY... (tmux's key names; a longer word is typed a character at a time)
+  local key i
+  for key in "$@"; do
+    if [[ ${#key} -gt 1 && $key =~ ^[0-9]+$ ]]; then
+      for ((i = 0; i < ${#key}; i++)); do pane send-keys -t tarn "${key:i:1}"; done
+    else
+      pane send-keys -t tarn "$key"
+    fi
+  done
+}
+# The pane's text as one line, the screen's own line breaks and runs of spaces as one space.
+pane_text() { pane capture-pane -p -t tarn | tr '\n' ' ' | tr -s ' '; }
+pane_shows() { [[ "$(pane_text)" == *"$1"* ]]; }
+pane_lacks() { ! pane_shows "$1"; }
+# Waits 20 s at most until CONDITION (pane_shows or pane_lacks) holds for TEXT.
+wait_screen() {  # CONDITION TEXT FAILURE
+  wait_for 20 "$1" "$2" || { pane capture-pane -p -t tarn >&2; fail "$3"; }
 }
