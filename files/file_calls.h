@@ -33,6 +33,9 @@ struct FileStatus {
   std::uint64_t group = 0;    // its group (0 where the host has no such groups)
   std::uint64_t links = 1;    // names it has
   std::int64_t modified = 0;  // when its bytes last changed, in seconds since 1970 (0: unknown)
+  // When its bytes or its entry last changed, in nanoseconds since 1970, which no user may set
+  // (0: unknown): a file made anew at a freed inode has another.
+  std::int64_t changed = 0;
 };
 
 // The users and groups whom an open file's permissions let write it (root may always).

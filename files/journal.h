@@ -5,7 +5,8 @@
 // the bytes the save leaves alone). It is kept in NAME.tarn-journal beside the file from before
 // the first write into the file until the new bytes are on disk (at NAME.tarn-journal-XXXXXX
 // when another user's file holds that name). Found at the next load, it is rolled back only when
-// it is to be trusted (files/recovery.h); any other journal is kept aside unused.
+// it is to be trusted (files/recovery.h); any other journal is kept aside unused. One rolled back
+// that cannot be removed is marked as undone (files/undone_mark.h).
 
 #include <sys/types.h>
 

@@ -49,6 +49,8 @@ FileStatus statusOf(const struct stat& host) {
   status.group = host.st_gid;
   status.links = static_cast<std::uint64_t>(host.st_nlink);
   status.modified = static_cast<std::int64_t>(host.st_mtime);
+  status.changed =
+      static_cast<std::int64_t>(host.st_ctim.tv_sec) * 1000000000 + host.st_ctim.tv_nsec;
   return status;
 }
 

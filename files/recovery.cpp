@@ -2,16 +2,21 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "files/descriptor.h"
 #include "files/side_names.h"
+#include "files/undone_mark.h"
 #include "files/writers.h"
 
 namespace tarn {
 namespace {
 
 using namespace fileio;
+
+constexpr int kNameTries = 16;
 
 // The folder part of `path`, as the names of its entries are joined to it.
 std::string folderPrefix(const std::string& path) {
@@ -37,11 +42,19 @@ void note(Recovery& recovery, JournalOutcome outcome) {
   }
 }
 
-// Reads the journal at `path` when it is to be trusted; `trusted` false otherwise (a link, a
-// journal this user may not read, one that others could have written).
+// What one load found beside the file: the marks of undone journals that stay, and whether it
+// saw every journal (so that a mark that names none of them names nothing any more).
+struct Beside {
+  std::vector<std::pair<std::string, JournalIdentity>> marks;
+  std::vector<FileStatus> seen;
+  bool sawAll = true;
+};
+
+// Reads the journal (or mark) at `path` when it is to be trusted; `trusted` false otherwise (a
+// link, a journal this user may not read, one that others could have written).
 FileResult readTrusted(FileCalls& calls, const std::string& path, const OpenFile& file,
                        std::uint64_t mostFileBytes, std::vector<std::uint8_t>& bytes,
-                       bool& trusted) {
+                       FileStatus& status, bool& trusted) {
   trusted = false;
   Descriptor journal(calls, openFile(calls, path, O_RDONLY | O_NOFOLLOW));
   if (!journal.valid()) {
@@ -49,7 +62,6 @@ FileResult readTrusted(FileCalls& calls, const std::string& path, const OpenFile
                ? FileResult()
                : errorFromErrno(errno);
   }
-  FileStatus status;
   if (const FileResult error = statFile(calls, journal.get(), status); error.failed()) {
     return error;
   }
@@ -61,14 +73,66 @@ FileResult readTrusted(FileCalls& calls, const std::string& path, const OpenFile
   return readAt(calls, journal.get(), 0, bytes);
 }
 
+// The trusted marks among `names`.
+Beside marksAmong(FileCalls& calls, const std::vector<std::string>& names, const OpenFile& file) {
+  Beside beside;
+  for (const std::string& path : names) {
+    std::vector<std::uint8_t> bytes;
+    FileStatus status;
+    bool trusted = false;
+    JournalIdentity named;
+    if (!readTrusted(calls, path, file, 0, bytes, status, trusted).failed() && trusted &&
+        decodeMark(bytes, named)) {
+      beside.marks.emplace_back(path, named);
+    }
+  }
+  return beside;
+}
+
+bool isMarked(const Beside& beside, const JournalIdentity& journal) {
+  return std::any_of(beside.marks.begin(), beside.marks.end(),
+                     [&](const auto& mark) { return mark.second == journal; });
+}
+
+// Leaves a mark that names the undone `journal`, which stays, at a name nobody can take first.
+bool markUndone(FileCalls& calls, const std::string& filePath, const OpenFile& file,
+                const JournalIdentity& journal) {
+  if (!taggedJournalFindable(calls, filePath)) {
+    return false;
+  }
+  const std::vector<std::uint8_t> encoded = encodeMark(journal);
+  FileResult error = FileError::fileNotFound;
+  for (int attempt = 0; attempt < kNameTries && (attempt == 0 || error.hostError == EEXIST);
+       ++attempt) {
+    error = writeJournal(calls, taggedSideName(filePath, kUndoneSuffix), folderOf(filePath),
+                         encoded, file.status.mode & 0644);
+  }
+  return !error.failed();
+}
+
 FileResult recoverOne(FileCalls& calls, const std::string& filePath, const std::string& path,
                       OpenFile& file, std::vector<std::uint8_t>& current,
-                      std::uint64_t mostFileBytes, Recovery& recovery) {
+                      std::uint64_t mostFileBytes, Beside& beside, Recovery& recovery) {
   std::vector<std::uint8_t> bytes;
+  FileStatus status;
   bool trusted = false;
-  if (const FileResult error = readTrusted(calls, path, file, mostFileBytes, bytes, trusted);
+  if (const FileResult error =
+          readTrusted(calls, path, file, mostFileBytes, bytes, status, trusted);
       error.failed()) {
     return error;
+  }
+  if (status.inode == 0) {  // not opened (every file has an inode): a mark may name it
+    beside.sawAll = false;
+  } else {
+    beside.seen.push_back(status);
+  }
+  const JournalIdentity identity = identityOf(status, bytes);
+  if (trusted && isMarked(beside, identity)) {
+    // Undone by an earlier load: the file has been saved since, perhaps with its new bytes.
+    if (file.writable && !removeJournal(calls, path, folderOf(filePath)).failed()) {
+      beside.seen.pop_back();  // its mark names nothing now
+    }
+    return FileError::none;
   }
   JournalRecord record;
   const JournalState state =
@@ -98,7 +162,8 @@ FileResult recoverOne(FileCalls& calls, const std::string& filePath, const std::
   if (const FileResult error = refreshLength(calls, file); error.failed()) {
     return error;
   }
-  if (const FileResult removed = removeJournal(calls, path, folderOf(filePath)); removed.failed()) {
+  if (const FileResult removed = removeJournal(calls, path, folderOf(filePath));
+      removed.failed() && !markUndone(calls, filePath, file, identity)) {
     recovery.stale = removed;  // the file is as before the save; the journal stays in the way
   }
   return FileError::none;
@@ -107,8 +172,9 @@ FileResult recoverOne(FileCalls& calls, const std::string& filePath, const std::
 }  // namespace
 
 FileResult journalsBeside(FileCalls& calls, const std::string& filePath,
-                          std::vector<std::string>& journals) {
+                          std::vector<std::string>& journals, std::vector<std::string>& marks) {
   journals.clear();
+  marks.clear();
   const std::string usual = sideName(filePath, kJournalSuffix);
   FileStatus status;
   if (statPath(calls, usual, status, /*followLinks=*/false)) {
@@ -121,6 +187,8 @@ FileResult journalsBeside(FileCalls& calls, const std::string& filePath,
     for (const std::string& name : names) {
       if (isTaggedSideName(filePath, kJournalSuffix, name)) {
         journals.push_back(folderPrefix(filePath) + name);
+      } else if (isTaggedSideName(filePath, kUndoneSuffix, name)) {
+        marks.push_back(folderPrefix(filePath) + name);
       }
     }
   }
@@ -149,14 +217,24 @@ bool isTrustedBeside(FileCalls& calls, int sideDescriptor, const FileStatus& sid
 }
 
 FileResult recoverJournals(FileCalls& calls, const std::string& filePath,
-                           const std::vector<std::string>& journals, OpenFile& file,
+                           const std::vector<std::string>& journals,
+                           const std::vector<std::string>& marks, OpenFile& file,
                            std::vector<std::uint8_t>& current, std::uint64_t mostFileBytes,
                            Recovery& recovery) {
+  Beside beside = marksAmong(calls, marks, file);
   for (const std::string& journal : journals) {
     if (const FileResult error =
-            recoverOne(calls, filePath, journal, file, current, mostFileBytes, recovery);
+            recoverOne(calls, filePath, journal, file, current, mostFileBytes, beside, recovery);
         error.failed()) {
       return error;
+    }
+  }
+  // A mark whose journal is gone names nothing: removed where this user may.
+  for (const auto& mark : beside.marks) {
+    if (file.writable && beside.sawAll &&
+        std::none_of(beside.seen.begin(), beside.seen.end(),
+                     [&](const FileStatus& seen) { return sameEntry(mark.second, seen); })) {
+      removeJournal(calls, mark.first, folderOf(filePath));
     }
   }
   return FileError::none;

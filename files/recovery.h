@@ -21,9 +21,10 @@
 namespace tarn {
 
 // Every journal name beside the file at `filePath` that holds something now, the usual one
-// first. A folder that cannot be listed gives the usual name alone.
+// first, and the marks of undone journals that stay (files/undone_mark.h). A folder that cannot
+// be listed gives the usual name alone.
 FileResult journalsBeside(FileCalls& calls, const std::string& filePath,
-                          std::vector<std::string>& journals);
+                          std::vector<std::string>& journals, std::vector<std::string>& marks);
 
 // Whether a journal that another user can take no name from can be made beside `filePath`: its
 // folder can be listed, so that a load finds it again.
@@ -35,16 +36,19 @@ bool isTrustedBeside(FileCalls& calls, int sideDescriptor, const FileStatus& sid
 
 struct Recovery {
   JournalOutcome outcome = JournalOutcome::none;
-  // A trusted journal that was undone but could not be removed (another user's in a sticky
-  // folder): the removal's failure, which a save must not go past.
+  // A trusted journal that was undone but could neither be removed (another user's in a sticky
+  // folder) nor marked as undone: the removal's failure, which a save must not go past.
   FileResult stale;
 };
 
 // Undoes what an interrupted save left in `journals` beside the open `file` at `filePath`, whose
 // content is `current` (at most `mostFileBytes`): into the file, when it was opened for writing
-// (and is locked); else only into `current`, the file and the journals left as they are.
+// (and is locked); else only into `current`, the file and the journals left as they are. A
+// journal that one of `marks` names was undone by an earlier load and is passed over (removed
+// where this user may); an undone journal that cannot be removed gets a mark of its own.
 FileResult recoverJournals(FileCalls& calls, const std::string& filePath,
-                           const std::vector<std::string>& journals, fileio::OpenFile& file,
+                           const std::vector<std::string>& journals,
+                           const std::vector<std::string>& marks, fileio::OpenFile& file,
                            std::vector<std::uint8_t>& current, std::uint64_t mostFileBytes,
                            Recovery& recovery);
 

@@ -97,17 +97,19 @@ FileResult recoverAndRead(Pass& pass, const ReadBound& bound) {
     pass.stage = SaveStage::locked;
   }
   std::vector<std::string> journals;
-  if (const FileResult error = journalsBeside(pass.calls, pass.path, journals); error.failed()) {
+  std::vector<std::string> marks;
+  if (const FileResult error = journalsBeside(pass.calls, pass.path, journals, marks);
+      error.failed()) {
     return error;
   }
-  if (journals.empty()) {
+  if (journals.empty() && marks.empty()) {
     pass.stage = SaveStage::read;
     return readCurrent(pass, bound);
   }
   if (const FileResult error = readCurrent(pass, ReadBound{}); error.failed()) {
     return error == FileError::tooLarge ? readCurrent(pass, bound) : error;
   }
-  if (const FileResult error = recoverJournals(pass.calls, pass.path, journals, pass.file,
+  if (const FileResult error = recoverJournals(pass.calls, pass.path, journals, marks, pass.file,
                                                pass.current, kMostFileBytes, pass.recovery);
       error.failed()) {
     return error;

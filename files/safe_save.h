@@ -48,7 +48,8 @@ struct SaveGuards {
 // stage's name says holds from its start until the file is closed:
 //  1 opened      the path's regular file is open for writing; nothing beside it has changed.
 //  2 locked      no other run of tarn writes the file or its journals (see files/lock_file.h).
-//  3 recovered   no journal of an interrupted save is left to undo (files/recovery.h).
+//  3 recovered   no journal of an interrupted save is left to undo (files/recovery.h); one
+//                undone that stays is marked so (files/undone_mark.h).
 //  4 read        `current` holds every byte of the file, judged by the bound and the guards.
 //  5 backedUp    the backup, when one is asked, holds `current`, flushed with its folder.
 //  6 journalled  the journal holds the old and new bytes of every range and its commit mark,

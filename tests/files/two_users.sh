@@ -23,11 +23,12 @@ group="tarngroup$$"
 cleanup() {
   for user in "$other" "$owner" "$member"; do userdel "$user" 2>/dev/null || true; done
   groupdel "$group" 2>/dev/null || true
-  rm -rf "$shared" "$elsewhere" "$helpers" "$together"
+  rm -rf "$shared" "$elsewhere" "$helpers" "$together" "$sticky"
 }
 shared=$(mktemp -d /tmp/tarn-shared.XXXXXX)
 elsewhere=$(mktemp -d)
 together=$(mktemp -d /tmp/tarn-together.XXXXXX)
+sticky=$(mktemp -d /tmp/tarn-sticky.XXXXXX)
 # The test's users run the program and the planter from a folder they may enter (the build tree
 # may lie in root's own home).
 helpers=$(mktemp -d /tmp/tarn-helpers.XXXXXX)
@@ -75,7 +76,8 @@ expect_run_as() {
   [[ $got == "$status" ]] || fail "$what: status $got, not $status ($out)"
   [[ $out == *"$words"* ]] || fail "$what: said '$out', not '$words'"
 }
-gold_of() { "$tarn" show "$1" 2>/dev/null | sed -n 's/^gold[^0-9]*\([0-9]*\).*/\1/p'; }
+gold_of() { gold_as root "$1"; }
+gold_as() { runuser -u "$1" -- "$tarn" show "$2" 2>/dev/null | sed -n 's/^gold[^0-9]*\([0-9]*\).*/\1/p'; }
 # A backup beside the state at a name of this save's own, holding the file as it was.
 backup_kept_beside() {
   local kept
@@ -159,6 +161,33 @@ for case in "$member:$owner" "root:$owner" "$owner:$member"; do
   [[ $(gold_of "$state") == 16777215 ]] || fail "$loader did not undo $saver's interrupted save"
   [[ ! -e $state.tarn-journal ]] || fail "$loader left $saver's journal"
 done
+
+# The same in a sticky folder, where the loader may not remove the saver's journal: the save is
+# undone once and said once; the journal, which stays, is never applied again, not even after a
+# save that puts back the very bytes it holds as new; the loader's saves go on.
+chmod 1777 "$sticky"
+state="$sticky/game.st1"
+demo_gold=$(gold_of "$demo")
+for case in "$member:$owner" "$owner:$member"; do
+  saver=${case%%:*} loader=${case##*:}
+  rm -f "$sticky"/*
+  interrupted "$saver"
+  expect_run_as "$loader" "$loader's load beside $saver's journal in a sticky folder" 0 \
+    "Last save was interrupted, undone" show "$state"
+  [[ $(gold_as "$loader" "$state") == 16777215 ]] || fail "$loader did not undo $saver's journal (sticky)"
+  for gold in 5 "$demo_gold"; do
+    expect_run_as "$loader" "$loader's save of $gold beside $saver's undone journal" 0 "" \
+      set --no-backup "$state" gold="$gold"
+  done
+  said=$(runuser -u "$loader" -- "$tarn" show "$state" 2>&1 >/dev/null)
+  [[ -z $said ]] || fail "$loader's load after the saves said '$said'"
+  [[ $(gold_as "$loader" "$state") == "$demo_gold" ]] || fail "$saver's undone journal was applied again"
+  [[ -e $state.tarn-journal ]] || fail "$saver's journal is gone from the sticky folder"
+  [[ $(gold_as "$saver" "$state") == "$demo_gold" ]] || fail "$saver's load applied its undone journal"
+  [[ $(gold_of "$state") == "$demo_gold" ]] || fail "root's load applied $saver's undone journal"
+  [[ -z $(find "$sticky" -name 'game.st1.tarn-*') ]] || fail "left in the sticky folder: $(ls "$sticky")"
+done
+state="$together/game.st1"
 
 # A load that cannot write the file shows it as before the save and writes nothing.
 interrupted "$owner"
