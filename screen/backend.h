@@ -45,17 +45,9 @@ class Backend {
   // key script is used up.
   virtual bool hasKeyboard() const { return false; }
 
-  // Whether the model holds edits not yet saved: a host that cannot ask its own question when it
-  // is closed (the page) warns with this. Told whenever it changes.
-  virtual void setUnsavedEdits(bool /*unsaved*/) {}
-
   // The path of a file the user handed to the program since the last call (the page's Open
   // control, a drop), once; the host has put it where the path names. Nothing when none was.
   virtual std::optional<std::string> takeOpenedFile() { return std::nullopt; }
-
-  // The program has saved the file at `path`: a host that keeps the user's file elsewhere (the
-  // page) hands the saved bytes back.
-  virtual void fileSaved(std::string_view /*path*/) {}
 };
 
 }  // namespace tarn

@@ -225,11 +225,8 @@ KeyPress Screen::pollKey() {
       backend_.setTitle(title_);
     }
   }
-  if (unsavedSource_) {
-    if (const bool unsaved = unsavedSource_(); unsaved != unsaved_) {
-      unsaved_ = unsaved;
-      backend_.setUnsavedEdits(unsaved_);
-    }
+  if (pollWatcher_) {
+    pollWatcher_();
   }
   const KeyPress key = keyboard_.poll();
   if (keyboard_.windowClosed()) {
@@ -254,9 +251,7 @@ void Screen::setCloseQuestion(std::function<bool(Screen&)> mayEnd) {
 
 void Screen::setTitleSource(std::function<std::string()> title) { titleSource_ = std::move(title); }
 
-void Screen::setUnsavedSource(std::function<bool()> unsaved) {
-  unsavedSource_ = std::move(unsaved);
-}
+void Screen::setPollWatcher(std::function<void()> watcher) { pollWatcher_ = std::move(watcher); }
 
 void Screen::restore(const Saved& saved) {
   frame_ = saved.frame;

@@ -57,13 +57,11 @@ class Screen {
   void setCloseQuestion(std::function<bool(Screen&)> mayEnd);
   // Gives the window title at every key poll; the backend hears of it only when it changes.
   void setTitleSource(std::function<std::string()> title);
-  // The same for whether there are edits not yet saved.
-  void setUnsavedSource(std::function<bool()> unsaved);
+  // Called at every key poll, after the title: what the caller watches in its own state.
+  void setPollWatcher(std::function<void()> watcher);
 
   // A file the user handed to the program since the last call, once (Backend::takeOpenedFile).
   std::optional<std::string> takeOpenedFile() { return backend_.takeOpenedFile(); }
-  // Tells the host that the file at `path` was saved.
-  void fileSaved(std::string_view path) { backend_.fileSaved(path); }
 
   // What a question over the screen puts back when it is answered.
   struct Saved {
@@ -111,8 +109,7 @@ class Screen {
   bool askingClose_ = false;
   std::function<std::string()> titleSource_;
   std::string title_;
-  std::function<bool()> unsavedSource_;
-  bool unsaved_ = false;
+  std::function<void()> pollWatcher_;
 };
 
 }  // namespace tarn

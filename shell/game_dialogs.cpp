@@ -90,7 +90,8 @@ bool loadGame(Screen& screen, EditedGame& game, SaveStateModel& model) {
   return report.done;
 }
 
-void saveGame(Screen& screen, EditedGame& game, SaveStateModel& model) {
+void saveGame(Screen& screen, EditedGame& game, SaveStateModel& model,
+              const std::function<void(const std::string& path)>& fileSaved) {
   const SaveQuestions questions{[&](const std::vector<std::string>& alsoChanged) {
                                   return askSaveChangedFile(screen, alsoChanged);
                                 },
@@ -104,8 +105,8 @@ void saveGame(Screen& screen, EditedGame& game, SaveStateModel& model) {
     return;  // nothing written, the edits kept
   }
   if (!game.isLive()) {
-    if (report.done) {
-      screen.fileSaved(game.name());
+    if (report.done && fileSaved) {
+      fileSaved(game.name());
     }
     screen.moveTo(13, 13);
     screen.printLine(report.done ? "File saved!!!" : report.error);

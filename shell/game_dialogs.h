@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "game/edited_game.h"
 #include "model/save_state_model.h"
 #include "screen/screen.h"
@@ -18,8 +21,10 @@ bool loadGame(Screen& screen, EditedGame& game, SaveStateModel& model);
 // program changed the file, when the player and the other side changed the same fields (naming
 // them), or when the running game is another session than the one read; says "File saved!!!"
 // ("Game saved!!!") or why it could not, the fields the game put back among it, and waits for a
-// key. A save declined at a question returns at once, the edits kept.
-void saveGame(Screen& screen, EditedGame& game, SaveStateModel& model);
+// key. A save declined at a question returns at once, the edits kept. A file saved is told to
+// `fileSaved`, if any, before the save is reported.
+void saveGame(Screen& screen, EditedGame& game, SaveStateModel& model,
+              const std::function<void(const std::string& path)>& fileSaved = {});
 
 // The line at the foot of the main menu that names the game edited live; the text cursor stays
 // where it was.

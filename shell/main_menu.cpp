@@ -81,7 +81,7 @@ void runMainMenu(Screen& screen, RunState& run) {
       continue;
     }
     if (choice.is('3') && run.loaded) {
-      saveGame(screen, *run.game, run.session.model);
+      saveGame(screen, *run.game, run.session.model, run.fileSaved);
     }
     if (choice.is('1') && run.loaded) {
       askCloseLoadedFile(screen, run);

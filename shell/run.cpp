@@ -21,12 +21,20 @@ int runEditor(Screen& screen, const EditorOptions& options) {
     run->session.catalogue = fillItemCatalogue();
     run->session.picker = PickerPosition{1, 1};
     run->keepBackup = options.keepBackup;
+    run->fileSaved = options.fileSaved;
     if (options.startGame) {
       run->game = options.startGame();
     }
     screen.setCloseQuestion([&](Screen& asked) { return mayQuitOnClose(asked, *run); });
     screen.setTitleSource([&] { return windowTitle(*run); });
-    screen.setUnsavedSource([&] { return run->hasUnsavedEdits(); });
+    if (options.unsavedEdits) {
+      screen.setPollWatcher([&, told = false]() mutable {
+        if (const bool unsaved = run->hasUnsavedEdits(); unsaved != told) {
+          told = unsaved;
+          options.unsavedEdits(unsaved);
+        }
+      });
+    }
     screen.waitAnyKey();
     // A file handed to the program before the first key is loaded as one named on the command
     // line.
@@ -41,7 +49,7 @@ int runEditor(Screen& screen, const EditorOptions& options) {
   } catch (const ProgramEnd& end) {
     screen.setCloseQuestion({});
     screen.setTitleSource({});
-    screen.setUnsavedSource({});
+    screen.setPollWatcher({});
     return end.status;
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "editors/session.h"
 #include "game/edited_game.h"
@@ -17,6 +19,8 @@ struct RunState {
   std::unique_ptr<EditedGame> game;
   bool loaded = false;     // the game was read, and not closed since
   bool keepBackup = true;  // the first save into the loaded file keeps NAME.bak
+  // Told the host path of each file saved, for a host that hands it back (EditorOptions).
+  std::function<void(const std::string& path)> fileSaved;
 };
 
 }  // namespace tarn

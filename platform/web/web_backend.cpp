@@ -37,14 +37,8 @@ EM_JS(char*, tarnPageTakeOpenedFile, (), {
   stringToUTF8(name, text, size);
   return text;
 });
-// Returns once the file is handed back (written in place, or downloaded), so that the program
-// says "File saved!!!" only then.
-EM_ASYNC_JS(void, tarnPageFileSaved, (const char* path), {
-  await tarnPage.fileSaved(UTF8ToString(path));
-});
 EM_JS(void, tarnPageShowText, (const char* text), { tarnPage.showText(UTF8ToString(text)); });
 EM_JS(void, tarnPageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
-EM_JS(void, tarnPageSetUnsaved, (int unsaved), { tarnPage.setUnsaved(unsaved !== 0); });
 EM_JS(void, tarnPageBeep, (), { tarnPage.beep(); });
 // clang-format on
 
@@ -92,8 +86,6 @@ class WebBackend : public Backend {
 
   bool hasKeyboard() const override { return true; }
 
-  void setUnsavedEdits(bool unsaved) override { tarnPageSetUnsaved(unsaved ? 1 : 0); }
-
   std::optional<std::string> takeOpenedFile() override {
     char* name = tarnPageTakeOpenedFile();
     if (name == nullptr) {
@@ -102,13 +94,6 @@ class WebBackend : public Backend {
     std::string path(name);
     std::free(name);
     return path;
-  }
-
-  // The path is kept in a member, not a temporary: a temporary's destructor would put the call
-  // behind the trampoline of JavaScript's exceptions, through which this wait does not return.
-  void fileSaved(std::string_view path) override {
-    savedPath_ = path;
-    tarnPageFileSaved(savedPath_.c_str());
   }
 
  private:
@@ -141,8 +126,7 @@ class WebBackend : public Backend {
   // The frame last presented, until its text is shown: the screen's own, which outlives the
   // program's every wait.
   const Frame* shown_ = nullptr;
-  std::string text_;       // the text last shown to the live region
-  std::string savedPath_;  // the file being handed back
+  std::string text_;  // the text last shown to the live region
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A file the host hands the program (the page's Open control or a drop): before the first key it
 // is the run of a file named on the command line; at the main menu it is "(1)" with its name
-// typed, after the close-file question when a file is loaded; a save tells the host.
+// typed, after the close-file question when a file is loaded; a save tells the host, and so does
+// each change of whether there are unsaved edits.
 #include <gtest/gtest.h>
 
 #include "support/program_run.h"
@@ -14,7 +15,7 @@ const std::string kEditGoldAndSave = "21777{Enter} 53 ";
 
 TEST(OpenedFiles, OneHandedBeforeTheFirstKeyIsLoadedAsIfTyped) {
   SaveStateFile file;
-  HostFiles host{file.path, {}};
+  HostFiles host{file.path, {}, {}};
   const ProgramRun handed = runEditorWithSteps({{nullptr, "x 21"}}, &host);
   const ProgramRun typed = runEditorWithKeys(file.load() + "21");
   EXPECT_EQ(handed.frame.mode, DisplayMode::graphics);
@@ -45,6 +46,15 @@ TEST(OpenedFiles, OneHandedAtTheMainMenuAsksFirstAndIsSavedAndHandedBack) {
         << entry.answer;
     EXPECT_EQ(run.status, 3) << entry.answer;
   }
+}
+
+TEST(OpenedFiles, TheHostHearsEachChangeOfUnsavedEditsOnce) {
+  SaveStateFile file;
+  HostFiles host;
+  // Loaded: nothing unsaved; gold to 777 at many polls; saved.
+  runEditorWithSteps({{nullptr, file.load() + kEditGoldAndSave}}, &host);
+  EXPECT_EQ(host.unsavedEdits, (std::vector<bool>{true, false}));
+  EXPECT_EQ(host.saved, std::vector<std::string>{file.path});
 }
 
 }  // namespace

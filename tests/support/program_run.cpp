@@ -48,11 +48,6 @@ class SteppedBackend : public HeadlessBackend {
   std::optional<std::string> takeOpenedFile() override {
     return host_ ? std::exchange(host_->opened, std::nullopt) : std::nullopt;
   }
-  void fileSaved(std::string_view path) override {
-    if (host_) {
-      host_->saved.emplace_back(path);
-    }
-  }
 
  private:
   const std::vector<RunStep>& steps_;
@@ -77,7 +72,12 @@ ProgramRun finishRun(Screen& screen, const HeadlessBackend& backend, int status)
 ProgramRun runEditorWithSteps(const std::vector<RunStep>& steps, HostFiles* host) {
   SteppedBackend backend(steps, host);
   Screen screen(backend);
-  const int status = runEditor(screen);
+  EditorOptions options;
+  if (host) {
+    options.fileSaved = [host](const std::string& path) { host->saved.push_back(path); };
+    options.unsavedEdits = [host](bool unsaved) { host->unsavedEdits.push_back(unsaved); };
+  }
+  const int status = runEditor(screen, options);
   return finishRun(screen, backend, status);
 }
 

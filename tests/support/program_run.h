@@ -33,10 +33,12 @@ struct RunStep {
 };
 
 // What a host such as the page hands the program and hears back from it: a file the user opened,
-// taken at the program's next chance, and the paths the program said it saved.
+// taken at the program's next chance, the paths the program said it saved, and each change of
+// whether there are unsaved edits.
 struct HostFiles {
   std::optional<std::string> opened;
   std::vector<std::string> saved;
+  std::vector<bool> unsavedEdits;
 };
 
 ProgramRun runEditorWithSteps(const std::vector<RunStep>& steps, HostFiles* host = nullptr);
