@@ -264,14 +264,19 @@ class HostFileCalls final : public FileCalls {
       return -1;
     }
     names.clear();
-    errno = 0;
-    while (const dirent* entry = ::readdir(folder.get())) {
+    // readdir tells its end from its failure by errno alone, and the allocations between two
+    // calls may leave errno set though they succeed (as malloc does under qemu-user).
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(folder.get());
+      if (entry == nullptr) {
+        return errno == 0 ? 0 : -1;
+      }
       const std::string name = entry->d_name;
       if (name != "." && name != "..") {
         names.push_back(name);
       }
     }
-    return errno == 0 ? 0 : -1;
   }
   std::string lockOwner() override { return std::to_string(::getpid()) + " " + hostName(); }
   bool lockOwnerGone(const std::string& owner) override {
