@@ -265,7 +265,7 @@ class HostFileCalls final : public FileCalls {
     }
     names.clear();
     // readdir tells its end from its failure by errno alone, and the allocations between two
-    // calls may leave errno set though they succeed (as malloc does under qemu-user).
+    // calls may leave errno set though they succeed.
     for (;;) {
       errno = 0;
       const dirent* entry = ::readdir(folder.get());
