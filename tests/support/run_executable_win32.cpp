@@ -7,6 +7,8 @@
 namespace tarn::testing {
 namespace {
 
+constexpr int kStartAttempts = 3;
+
 std::wstring wide(const std::string& utf8) {
   const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
   std::wstring text(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
@@ -64,22 +66,32 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments,
   startup.hStdInput = input;
   startup.hStdOutput = output;
   startup.hStdError = error;
+  // A loaded Wine now and then fails to start a process (ERROR_INTERNAL_ERROR) before it has run
+  // a single instruction; such a start is tried again, as nothing of the test has happened yet.
   PROCESS_INFORMATION process{};
-  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                     &process)) {
+  std::string runnerErrors;
+  bool started = false;
+  for (int attempt = 1; attempt <= kStartAttempts && !started; ++attempt) {
+    started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &startup, &process) != 0;
+    if (!started) {
+      runnerErrors += "(the test runner: CreateProcessW failed, error " +
+                      std::to_string(GetLastError()) + ")\n";
+    }
+  }
+  if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
     if (GetExitCodeProcess(process.hProcess, &status)) {
       run.status = static_cast<int>(status);
+      runnerErrors.clear();
+    } else {
+      runnerErrors += "(the test runner: GetExitCodeProcess failed, error " +
+                      std::to_string(GetLastError()) + ")\n";
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
-  // A run that never started says why, so that a failure under a loaded Wine can be told apart.
-  const std::string notStarted =
-      run.status == -1 ? "(the test runner: CreateProcessW or GetExitCodeProcess failed, error " +
-                             std::to_string(GetLastError()) + ")\n"
-                       : "";
   CloseHandle(input);
   CloseHandle(output);
   CloseHandle(error);
@@ -87,7 +99,7 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments,
   const std::vector<std::uint8_t> outputBytes = readBytes(outputPath);
   run.standardError.assign(errorBytes.begin(), errorBytes.end());
   run.standardOutput.assign(outputBytes.begin(), outputBytes.end());
-  run.standardError += notStarted;
+  run.standardError += runnerErrors;
   return run;
 }
 
