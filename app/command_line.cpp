@@ -70,6 +70,7 @@ const OptionSpec kOptions[] = {
     {"--screenshot", kEditor,        OptionValue::file,   storePath<&CommandLine::screenshotPath>},
     {"--text",       kEditor,        OptionValue::file,   storePath<&CommandLine::textPath>},
     {"--scale",      kEditor,        OptionValue::number, readScale},
+    {"--base",       kSet,           OptionValue::file,   storePath<&CommandLine::basePath>},
     {"--live",       kEditor | kShow | kSet, OptionValue::emulator, readLive},
 };
 // clang-format on
@@ -140,6 +141,12 @@ std::string takeOperands(std::vector<std::string_view> operands, CommandLine& op
     if (options.command == Command::set && file == kStandardStreamName) {
       return "set saves into files, not into standard input (-); a file named - is ./-";
     }
+  }
+  if (options.basePath && !options.json) {
+    return "--base goes with set --json, whose object it is the base of";
+  }
+  if (options.basePath == kStandardStreamName && options.jsonSource == kStandardStreamName) {
+    return "--base - and set --json's object cannot both be read from standard input";
   }
   if (options.command == Command::set && !options.json && options.assignments.empty()) {
     return "set needs at least one NAME=VALUE";

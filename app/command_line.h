@@ -29,7 +29,8 @@ struct CommandLine {
   std::vector<std::string> files;             // show's and set's files; show's "-": standard input
   std::vector<std::string> assignments;       // set's NAME=VALUE
   std::string jsonSource = std::string(kStandardStreamName);  // set --json's object, or "-": stdin
-  std::optional<LiveTarget> live;  // --live: the game running in an emulator is the file
+  std::optional<std::string> basePath;  // set --json --base: what show --json printed; "-": stdin
+  std::optional<LiveTarget> live;       // --live: the game running in an emulator is the file
 };
 
 struct ParsedCommandLine {

@@ -4,14 +4,17 @@
 #include <istream>
 #include <string>
 
+#include "app/small_file.h"
+
 namespace tarn {
 
 // A key script is a small text file; anything larger is no script somebody wrote.
 constexpr std::size_t kMostKeyScriptBytes = 4u << 20;
 
-// Reads the key script at `path` into `text`: only a regular file of at most
-// kMostKeyScriptBytes is read (a directory, a FIFO or a device is refused without waiting on
-// it), or for "-" at most that much of `in`. Returns why it could not, or nothing.
-std::string readKeyScriptFile(const std::string& path, std::istream& in, std::string& text);
+// Reads the key script at `path` (or "-": `in`) into `text`, as readSmallFile does. Returns why
+// it could not, or nothing.
+inline std::string readKeyScriptFile(const std::string& path, std::istream& in, std::string& text) {
+  return readSmallFile("the key script", path, kMostKeyScriptBytes, in, text);
+}
 
 }  // namespace tarn

@@ -13,9 +13,11 @@
 #include "app/command_line.h"
 #include "app/host.h"
 #include "app/key_script_file.h"
+#include "app/small_file.h"
 #include "app/standard_output.h"
 #include "app/version.h"
 #include "cli/batch.h"
+#include "cli/json_input.h"
 #include "cli/many_files.h"
 #include "game/edited_game.h"
 #include "platform/headless/headless_backend.h"
@@ -130,9 +132,21 @@ int runCommand(int argc, char** argv) {
       if (options.command == tarn::Command::show) {
         return tarn::runShowGames(names, gameOf, options.json, std::cout, std::cerr);
       }
-      return options.json
-                 ? tarn::runSetJsonGames(names, gameOf, options.jsonSource, std::cin, std::cerr)
-                 : tarn::runSetGames(names, gameOf, options.assignments, std::cerr);
+      if (!options.json) {
+        return tarn::runSetGames(names, gameOf, options.assignments, std::cerr);
+      }
+      std::string base;
+      if (options.basePath) {
+        // show --json of each game, each object bounded as set --json's own
+        if (const std::string error = tarn::readSmallFile(
+                "--base", *options.basePath, tarn::kMostJsonBytes * names.size(), std::cin, base);
+            !error.empty()) {
+          return usageError(error);
+        }
+      }
+      return tarn::runSetJsonGames(
+          names, gameOf, options.jsonSource, std::cin, std::cerr,
+          options.basePath ? std::optional<std::string_view>(base) : std::nullopt);
     }
     case tarn::Command::editor:
       break;

@@ -9,6 +9,8 @@
 #include "cli/json_assignments.h"
 #include "cli/show.h"
 #include "model/field_values.h"
+#include "model/save_rule.h"
+#include "model/save_state_codec.h"
 #include "text/name_list.h"
 
 namespace tarn {
@@ -47,13 +49,15 @@ const SaveQuestions kBatchQuestions{
     [](const std::vector<std::string>& alsoChanged) { return alsoChanged.empty(); }, nullptr,
     nullptr};
 
+// Fields that the command changed and the other side too, to other values.
+std::string conflictLine(const EditedGame& game, const std::vector<std::string>& conflicts) {
+  return game.name() + ": changed " + (game.isLive() ? "by the game" : "on disk") +
+         " since tarn read it, as by this command: " + listOfNames(conflicts) +
+         "; nothing is written";
+}
+
 std::string refusalOf(const GameReport& report, const EditedGame& game) {
-  if (!report.conflicts.empty()) {
-    return game.name() + ": changed " + (game.isLive() ? "by the game" : "on disk") +
-           " since tarn read it, as by this command: " + listOfNames(report.conflicts) +
-           "; nothing is written";
-  }
-  return report.line;
+  return report.conflicts.empty() ? report.line : conflictLine(game, report.conflicts);
 }
 
 // Reads the game, applies the assignments that `read` makes from the loaded model and the game's
@@ -95,6 +99,60 @@ void printShow(const SaveStateModel& model, const EditedGame& game, const ShowFo
         << showText(model, catalogue, game.kindName());
   }
   out.flush();
+}
+
+// The assignments of set --json's `object` that change `from`, the values shown of the game.
+std::string jsonAssignments(const EditedGame& game, const nlohmann::ordered_json& object,
+                            const SaveStateModel& from, std::vector<Assignment>& assignments) {
+  const ItemCatalogue& catalogue = itemNames();
+  std::vector<std::string> texts;
+  nlohmann::ordered_json current = showJson(from, catalogue, game.kindName());
+  current["path"] = game.name();
+  if (std::string refusal = readJsonAssignments(catalogue, object, current, texts);
+      !refusal.empty()) {
+    return refusal;
+  }
+  return readAssignments(catalogue, texts, assignments);
+}
+
+// The save rule from the player's earlier read (--base, show --json's object then): the fields
+// that `object` changes from it, unless the game changed them too since (`now`, read by this
+// command), or changed so much that it is another session of the running game.
+std::string editsSinceBase(const EditedGame& game, const nlohmann::ordered_json& object,
+                           const nlohmann::ordered_json& base, const SaveStateModel& now,
+                           std::vector<Assignment>& assignments) {
+  const std::string shownKind = base["format"].get<std::string>();
+  if (shownKind != game.kindName()) {
+    return game.name() + ": --base is show --json of a \"" + shownKind + "\" game, not of this \"" +
+           game.kindName() + "\" one";
+  }
+  auto read = std::make_unique<LastRead>();
+  read->stored = now;
+  readShowJson(base, read->stored);  // its shape was checked when --base was read
+  encodeSaveState(read->stored, read->fields);
+  std::vector<Assignment> edits;
+  if (std::string refusal = jsonAssignments(game, object, read->stored, edits); !refusal.empty()) {
+    return refusal;
+  }
+  auto player = std::make_unique<SaveStateModel>(read->stored);
+  for (const Assignment& edit : edits) {
+    setStoredValue(*player, edit.field, edit.stored);
+  }
+  auto nowFields = std::make_unique<SaveStateImage>();
+  encodeSaveState(now, *nowFields);
+  if (game.isLive() && changedAsAWhole(*read, *nowFields)) {
+    return kOtherGameText;
+  }
+  const SaveMerge merge = mergeForSave(*read, *player, *nowFields);
+  if (!merge.conflicts.empty()) {
+    return conflictLine(game, fieldNames(merge.conflicts));
+  }
+  if (!(merge.merged == now)) {
+    for (const FieldRef& field : merge.written) {
+      assignments.push_back({field, storedValue(*player, field)});
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -147,20 +205,13 @@ int runSet(EditedGame& game, std::span<const std::string> texts, std::ostream& e
                    });
 }
 
-int runSetJson(EditedGame& game, const nlohmann::ordered_json& object, std::ostream& errors) {
-  const ItemCatalogue& catalogue = itemNames();
+int runSetJson(EditedGame& game, const nlohmann::ordered_json& object, std::ostream& errors,
+               const nlohmann::ordered_json* base) {
   return setValues(
       game, errors,
-      [&](const SaveStateModel& model, const std::string& kind,
-          std::vector<Assignment>& assignments) {
-        std::vector<std::string> texts;
-        nlohmann::ordered_json current = showJson(model, catalogue, kind);
-        current["path"] = game.name();
-        if (std::string refusal = readJsonAssignments(catalogue, object, current, texts);
-            !refusal.empty()) {
-          return refusal;
-        }
-        return readAssignments(catalogue, texts, assignments);
+      [&](const SaveStateModel& model, const std::string&, std::vector<Assignment>& assignments) {
+        return base ? editsSinceBase(game, object, *base, model, assignments)
+                    : jsonAssignments(game, object, model, assignments);
       });
 }
 

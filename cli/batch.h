@@ -45,7 +45,12 @@ int runSet(EditedGame& game, std::span<const std::string> assignments, std::ostr
 
 // `tarn set --json SAVESTATE|--live EMULATOR [JSON|-]`: the same from an object in show --json's
 // shape (see readJsonAssignments; json_input.h's readJsonSource reads it), all or nothing; a
-// "path" in it must be the game's own name.
-int runSetJson(EditedGame& game, const nlohmann::ordered_json& object, std::ostream& errors);
+// "path" in it must be the game's own name. With `base` (--base: show --json's whole object of
+// the game when the player read it, its shape checked by readShowJson) the save rule runs from
+// it: what the object changes from the base is set, a field the game changed since keeps the
+// game's value, one both changed is refused and named, and another session of the running game
+// (many fields changed at once) too; a base of another kind of game is refused.
+int runSetJson(EditedGame& game, const nlohmann::ordered_json& object, std::ostream& errors,
+               const nlohmann::ordered_json* base = nullptr);
 
 }  // namespace tarn

@@ -1,6 +1,7 @@
 #include "cli/json_input.h"
 
-#include <vector>
+#include <algorithm>
+#include <utility>
 
 namespace tarn {
 namespace {
@@ -119,6 +120,32 @@ std::string parseJsonInput(std::string_view text, Json& object) {
     return builder.refusal();
   }
   object = std::move(parsed);
+  return {};
+}
+
+std::string parseJsonObjects(std::string_view text, std::vector<Json>& objects) {
+  std::vector<std::pair<std::size_t, std::string_view>>
+      lines;  // counted from 1; blank ones left out
+  std::size_t number = 1;
+  for (std::size_t start = 0; start < text.size(); ++number) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (text.substr(start, end - start).find_first_not_of(" \t\r") != std::string_view::npos) {
+      lines.emplace_back(number, text.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  Json first;
+  // The first line of one object as show prints it ("{") is no object of its own.
+  if (lines.size() < 2 || !parseJsonInput(lines.front().second, first).empty()) {
+    objects.resize(1);
+    return parseJsonInput(text, objects.front());
+  }
+  objects.resize(lines.size());
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if (std::string refusal = parseJsonInput(lines[at].second, objects[at]); !refusal.empty()) {
+      return "line " + std::to_string(lines[at].first) + ": " + refusal;
+    }
+  }
   return {};
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarn {
 
@@ -29,5 +30,10 @@ std::string readJsonInput(std::istream& in, std::string& text);
 // number within a double's range. Returns the line that refuses it (naming the value whose number
 // is out of range), or nothing.
 std::string parseJsonInput(std::string_view text, nlohmann::ordered_json& object);
+
+// What show --json printed: the object of one game, or of many games one a line (each with its
+// "path"), each parsed as parseJsonInput does. Returns the line that refuses it (naming the line
+// of many), or nothing.
+std::string parseJsonObjects(std::string_view text, std::vector<nlohmann::ordered_json>& objects);
 
 }  // namespace tarn

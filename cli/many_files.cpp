@@ -1,9 +1,12 @@
 #include "cli/many_files.h"
 
+#include <memory>
+#include <set>
 #include <vector>
 
 #include "cli/assignments.h"
 #include "cli/json_input.h"
+#include "cli/show.h"
 
 namespace tarn {
 namespace {
@@ -18,6 +21,43 @@ int eachGame(std::span<const std::string> names, const GameOf& gameOf, One one) 
     }
   }
   return status;
+}
+
+// --base's objects, each in show --json's shape, and with many games each with its "path", once
+// each. Returns the line that refuses them, or nothing.
+std::string readBases(std::string_view text, std::size_t games,
+                      std::vector<nlohmann::ordered_json>& bases) {
+  if (std::string refusal = parseJsonObjects(text, bases); !refusal.empty()) {
+    return refusal;
+  }
+  std::set<std::string> paths;
+  for (std::size_t at = 0; at < bases.size(); ++at) {
+    const std::string line = bases.size() > 1 ? "line " + std::to_string(at + 1) + ": " : "";
+    auto shown = std::make_unique<SaveStateModel>();
+    if (std::string refusal = readShowJson(bases[at], *shown); !refusal.empty()) {
+      return line + refusal;
+    }
+    const auto path = bases[at].find("path");
+    if (path == bases[at].end() ? games > 1 || bases.size() > 1 : !path->is_string()) {
+      return line + "no \"path\" to name its game, as show --json of many games prints it";
+    }
+    if (path != bases[at].end() && !paths.insert(path->get<std::string>()).second) {
+      return line + path->get<std::string>() + " once more";
+    }
+  }
+  return {};
+}
+
+// The base of the game called `name`, if `bases` hold one.
+const nlohmann::ordered_json* baseOf(const std::vector<nlohmann::ordered_json>& bases,
+                                     const std::string& name) {
+  for (const nlohmann::ordered_json& base : bases) {
+    const auto path = base.find("path");
+    if (path == base.end() || *path == name) {
+      return &base;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -45,14 +85,28 @@ int runSetGames(std::span<const std::string> names, const GameOf& gameOf,
 }
 
 int runSetJsonGames(std::span<const std::string> names, const GameOf& gameOf,
-                    const std::string& source, std::istream& in, std::ostream& errors) {
+                    const std::string& source, std::istream& in, std::ostream& errors,
+                    std::optional<std::string_view> base) {
   nlohmann::ordered_json object;
   if (const std::string refusal = readJsonSource(source, in, object); !refusal.empty()) {
     errors << "tarn: set --json: " << refusal << "\n";
     return kBatchUsage;
   }
-  return eachGame(names, gameOf,
-                  [&](EditedGame& game) { return runSetJson(game, object, errors); });
+  std::vector<nlohmann::ordered_json> bases;
+  if (base) {
+    if (const std::string refusal = readBases(*base, names.size(), bases); !refusal.empty()) {
+      errors << "tarn: --base: " << refusal << "\n";
+      return kBatchUsage;
+    }
+  }
+  return eachGame(names, gameOf, [&](EditedGame& game) {
+    const nlohmann::ordered_json* gameBase = base ? baseOf(bases, game.name()) : nullptr;
+    if (base && gameBase == nullptr) {
+      errors << "tarn: " << game.name() << ": --base holds no show --json of it\n";
+      return kBatchRefused;
+    }
+    return runSetJson(game, object, errors, gameBase);
+  });
 }
 
 }  // namespace tarn

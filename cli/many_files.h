@@ -3,9 +3,11 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "cli/batch.h"
 
@@ -29,9 +31,15 @@ int runShowGames(std::span<const std::string> names, const GameOf& gameOf, bool 
 int runSetGames(std::span<const std::string> names, const GameOf& gameOf,
                 std::span<const std::string> assignments, std::ostream& errors);
 
-// `tarn set --json FILE... [JSON|-]`: the same with one object, read once from `source` or `in`
-// (json_input.h); an object refused is bad usage and touches no game.
+// `tarn set --json FILE... [JSON|-] [--base BASE]`: the same with one object, read once from
+// `source` or `in` (json_input.h); an object refused is bad usage and touches no game. `base`,
+// the text of --base, is what show --json printed of the games when the player read them (one
+// object, or one a line with its "path"): each game is saved by the save rule from its own
+// object (runSetJson), the one with its name as "path" or the only one, without a "path", of a
+// single game. A base not in show --json's shape is bad usage; a game that has none in it is
+// refused.
 int runSetJsonGames(std::span<const std::string> names, const GameOf& gameOf,
-                    const std::string& source, std::istream& in, std::ostream& errors);
+                    const std::string& source, std::istream& in, std::ostream& errors,
+                    std::optional<std::string_view> base = std::nullopt);
 
 }  // namespace tarn

@@ -134,6 +134,35 @@ Json showJson(const SaveStateModel& model, const ItemCatalogue& catalogue,
   return json;
 }
 
+std::string readShowJson(const Json& object, SaveStateModel& model) {
+  if (!object.is_object()) {
+    return std::string("not show --json's object but ") + object.type_name();
+  }
+  if (!object.contains("format") || !object["format"].is_string()) {
+    return std::string("format: ") + (object.contains("format") ? "not a text" : "missing");
+  }
+  for (const auto& [field, pointer] : fieldPointers()) {
+    const bool item = field.entry->kind == FieldKind::item;
+    const Json::json_pointer place = item ? pointer / "id" : pointer;
+    const Json* value = object.contains(place) ? &object[place] : nullptr;
+    // Every value a field's bytes hold, as show prints it (a level one over the stored value).
+    const auto lowest = static_cast<std::uint64_t>(shownFromStored(*field.entry, 0));
+    const auto highest = static_cast<std::uint64_t>(
+        shownFromStored(*field.entry, (std::uint32_t{1} << (8 * field.entry->width)) - 1));
+    if (value == nullptr || !value->is_number_unsigned() || value->get<std::uint64_t>() < lowest ||
+        value->get<std::uint64_t>() > highest) {
+      return fieldName(field) + (item ? ".id" : "") + ": " +
+             (value == nullptr ? "missing" : "not a value show --json prints");
+    }
+    const std::uint32_t stored =
+        storedFromShown(*field.entry, static_cast<int>(value->get<std::uint64_t>()));
+    if (stored != storedValue(model, field)) {
+      setStoredValue(model, field, stored);
+    }
+  }
+  return {};
+}
+
 std::string showText(const SaveStateModel& model, const ItemCatalogue& catalogue,
                      std::string_view format) {
   const Json json = showJson(model, catalogue, format);

@@ -22,4 +22,12 @@ std::string showText(const SaveStateModel& model, const ItemCatalogue& catalogue
 nlohmann::ordered_json showJson(const SaveStateModel& model, const ItemCatalogue& catalogue,
                                 std::string_view format);
 
+// The values of an object in show --json's whole shape (what show printed of one game) taken into
+// `model`: a field whose value there differs from the model's gets it in every copy, so that the
+// copies show leaves out (the current hit and magic points) stay the model's where it agrees.
+// Every value must stand where show puts it, as show prints it (an item as {"id", ...}), within
+// what its bytes hold, and "format" must be a text. Returns the line that refuses the object,
+// naming the first value that is not so, or nothing; `model` is then whole only when nothing.
+std::string readShowJson(const nlohmann::ordered_json& object, SaveStateModel& model);
+
 }  // namespace tarn

@@ -48,11 +48,7 @@ bool mergedOver(std::span<const std::uint8_t, layout::kFileExtent> now, const La
   std::copy(now.begin(), now.end(), image.begin());
   SaveMerge merge = mergeForSave(last, model, image);
   if (!merge.conflicts.empty()) {
-    std::vector<std::string> names;
-    for (const FieldRef& field : merge.conflicts) {
-      names.push_back(fieldName(field));
-    }
-    if (!choices.saveOverConflicts || !choices.saveOverConflicts(names)) {
+    if (!choices.saveOverConflicts || !choices.saveOverConflicts(fieldNames(merge.conflicts))) {
       return false;
     }
   }

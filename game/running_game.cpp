@@ -15,18 +15,6 @@
 namespace tarn {
 namespace {
 
-// A game that moves on changes a few fields between a read and a save (gold, points, a skill's
-// experience); a state loaded or another party changes many at once.
-constexpr std::size_t kOtherGameFields = 8;
-
-std::vector<std::string> namesOf(const std::vector<FieldRef>& fields) {
-  std::vector<std::string> names;
-  for (const FieldRef& field : fields) {
-    names.push_back(fieldName(field));
-  }
-  return names;
-}
-
 GameReport failed(std::string error) {
   GameReport report;
   report.line = error;
@@ -86,7 +74,7 @@ class RunningGame final : public EditedGame {
     }
     const SaveMerge merge = mergeForSave(last_, model, fresh->image);
     if (!merge.conflicts.empty()) {
-      const std::vector<std::string> names = namesOf(merge.conflicts);
+      const std::vector<std::string> names = fieldNames(merge.conflicts);
       if (!(questions.saveOverConflicts && questions.saveOverConflicts(names))) {
         GameReport report =
             failed("The game changed them too: " + listOfNames(names) + "; nothing is written");
@@ -123,7 +111,7 @@ class RunningGame final : public EditedGame {
     for (const FieldRef& field : putBack) {
       setStoredValue(model, field, storedValue(merge.merged, field));
     }
-    report.putBack = namesOf(putBack);
+    report.putBack = fieldNames(putBack);
     report.done = putBack.empty();
     if (!report.done) {
       report.error = "The game put back: " + listOfNames(report.putBack);
@@ -156,8 +144,7 @@ class RunningGame final : public EditedGame {
     if (read.status.frame && status_.frame && *read.status.frame < *status_.frame) {
       return true;
     }
-    auto unchanged = std::make_unique<SaveStateModel>(last_.stored);
-    return mergeForSave(last_, *unchanged, read.image).theirs.size() >= kOtherGameFields;
+    return changedAsAWhole(last_, read.image);
   }
 
   LiveGame game_;

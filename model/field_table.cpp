@@ -21,4 +21,12 @@ std::string fieldName(const FieldRef& field) {
   return {};
 }
 
+std::vector<std::string> fieldNames(const std::vector<FieldRef>& fields) {
+  std::vector<std::string> names;
+  for (const FieldRef& field : fields) {
+    names.push_back(fieldName(field));
+  }
+  return names;
+}
+
 }  // namespace tarn

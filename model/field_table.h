@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/layout.h"
 
@@ -176,5 +177,8 @@ constexpr void forEachField(Visit visit) {
 // The name scripts use: "gold", "inventory.K", "party.N.hp", "party.N.weapon.T.level",
 // "party.N.spell.S.experience".
 std::string fieldName(const FieldRef& field);
+
+// The names of `fields`, in their order.
+std::vector<std::string> fieldNames(const std::vector<FieldRef>& fields);
 
 }  // namespace tarn

@@ -10,6 +10,9 @@
 namespace tarn {
 namespace {
 
+// More fields than a game that moves on changes between a read and a save.
+constexpr std::size_t kOtherGameFields = 8;
+
 // A field's values in every copy: the model's copies, and for a statistic its mirror byte in
 // `image` (when there is none, the mirror is the statistic, as every save writes it).
 using Copies = std::array<std::uint32_t, 2>;
@@ -64,6 +67,10 @@ SaveMerge mergeForSave(const LastRead& base, const SaveStateModel& player,
     }
   });
   return merge;
+}
+
+bool changedAsAWhole(const LastRead& base, const SaveStateImage& now) {
+  return mergeForSave(base, base.stored, now).theirs.size() >= kOtherGameFields;
 }
 
 void copyFieldBytes(const std::vector<FieldRef>& fields, const SaveStateImage& from,

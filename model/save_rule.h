@@ -26,6 +26,12 @@ struct SaveMerge {
 SaveMerge mergeForSave(const LastRead& base, const SaveStateModel& player,
                        const SaveStateImage& now);
 
+// Whether what the file or the game holds now looks like another session than the base (a state
+// loaded, another party) rather than a game that moved on: a game that moves on changes a few
+// fields between a read and a save (gold, points, a skill's experience), a state loaded or another
+// party many at once.
+bool changedAsAWhole(const LastRead& base, const SaveStateImage& now);
+
 // `into` with the bytes of the fields in `fields` (their every copy, a statistic's mirror too)
 // taken from `from`.
 void copyFieldBytes(const std::vector<FieldRef>& fields, const SaveStateImage& from,

@@ -305,6 +305,213 @@ TEST(Set, ShowJsonEditedAndGivenBackToSetJsonChangesOnlyTheEditedValues) {
   }
 }
 
+// The round trip of a script whose file changes meanwhile: show --json, another program's save,
+// the player's edit of what show printed given to set --json. With --base (show's object) the
+// save rule decides: the other program's fields stay, fields both changed are refused; without
+// it the stale values of the object are written back. Each object is made from show's: BASE
+// stands for --base's file, FILE for the save state's path.
+struct BaseCase {
+  std::string what;
+  std::vector<std::string> other;  // the other program's `set` between show and set --json
+  std::function<void(nlohmann::ordered_json&)> player;  // the player's edit of show's object
+  std::function<void(nlohmann::ordered_json&)> base;    // --base's object made from it, if not it
+  std::vector<std::string> options;                     // after "set --json FILE -"
+  int status;
+  std::vector<ByteChange> changes;  // the set's, over the other program's file
+  std::string mentioned;            // on stderr
+};
+
+// On the demo party: Maria's hit points at 0x148, Guy's magic points (12) at 0x18C, both words
+// each.
+const BaseCase kBaseCases[] = {
+    {"without --base a value the other program changed is written back from the stale object",
+     {"party.3.mp=7"},
+     [](auto& o) { o["party"][1]["hp"] = 500; },
+     nullptr,
+     {},
+     0,
+     {{0x148, {0xF4, 0x01, 0xF4, 0x01}}, {0x18C, {12, 0, 12, 0}}},
+     ""},
+    {"with --base the other program's value stays",
+     {"party.3.mp=7"},
+     [](auto& o) { o["party"][1]["hp"] = 500; },
+     nullptr,
+     {"--base", "BASE"},
+     0,
+     {{0x148, {0xF4, 0x01, 0xF4, 0x01}}},
+     ""},
+    {"with --base a part of the object sets what it names",
+     {"party.3.mp=7"},
+     [](auto& o) {
+       o = {{"gold", 5}};
+     },
+     nullptr,
+     {"--base", "BASE"},
+     0,
+     {{0x1C, {5, 0, 0}}},
+     ""},
+    {"both changed a value alike",
+     {"gold=4321"},
+     [](auto& o) { o["gold"] = 4321; },
+     nullptr,
+     {"--base", "BASE"},
+     0,
+     {},
+     ""},
+    {"both changed a value differently: refused, nothing written",
+     {"gold=99", "party.3.mp=7"},
+     [](auto& o) {
+       o["gold"] = 4321;
+       o["party"][1]["hp"] = 500;
+     },
+     nullptr,
+     {"--base", "BASE"},
+     1,
+     {},
+     ": changed on disk since tarn read it, as by this command: gold; nothing is written"},
+    {"--base of another kind of file",
+     {},
+     [](auto& o) { o["gold"] = 5; },
+     [](auto& b) { b["format"] = "FCEUX state"; },
+     {"--base", "BASE"},
+     1,
+     {},
+     ": --base is show --json of a \"FCEUX state\" game, not of this \"raw\" one"},
+    {"--base of another file",
+     {},
+     [](auto& o) { o["gold"] = 5; },
+     [](auto& b) {
+       b = {{"path", "other.st1"},
+            {"format", b["format"]},
+            {"gold", b["gold"]},
+            {"inventory", b["inventory"]},
+            {"party", b["party"]}};
+     },
+     {"--base", "BASE"},
+     1,
+     {},
+     ": --base holds no show --json of it"},
+    {"--base without a value",
+     {},
+     [](auto& o) { o["gold"] = 5; },
+     [](auto& b) { b["party"][3]["spell"].erase(15); },
+     {"--base", "BASE"},
+     2,
+     {},
+     "tarn: --base: party.4.spell.16.level: missing"},
+    {"--base with a value beyond its bytes",
+     {},
+     [](auto& o) { o["gold"] = 5; },
+     [](auto& b) { b["party"][0]["weapon"]["sword"]["level"] = 257; },
+     {"--base", "BASE"},
+     2,
+     {},
+     "party.1.weapon.sword.level: not a value show --json prints"},
+    {"--base that is not JSON",
+     {},
+     [](auto& o) { o["gold"] = 5; },
+     [](auto& b) { b = "{gold"; },
+     {"--base", "BASE"},
+     2,
+     {},
+     "tarn: --base: not JSON"},
+    {"--base that cannot be read",
+     {},
+     [](auto& o) { o["gold"] = 5; },
+     nullptr,
+     {"--base", "FILE.none"},
+     2,
+     {},
+     "cannot read --base"},
+    {"--base and the object both from standard input",
+     {},
+     [](auto& o) { o["gold"] = 5; },
+     nullptr,
+     {"--base", "-"},
+     2,
+     {},
+     "cannot both be read from standard input"},
+    {"--base without --json",
+     {},
+     nullptr,
+     nullptr,
+     {"--base", "BASE"},
+     2,
+     {},
+     "--base goes with set --json"},
+};
+
+TEST(Set, JsonWithABaseKeepsWhatTheFileChangedSinceShow) {
+  for (const BaseCase& test : kBaseCases) {
+    SaveStateFile file(readBytes(std::string(TARN_SOURCE_DIR) + "/samples/demo.st1"));
+    const ExecutableRun shown = runExecutable({"show", "--json", file.path});
+    ASSERT_EQ(shown.status, 0) << shown.standardError;
+    nlohmann::ordered_json base = nlohmann::ordered_json::parse(shown.standardOutput);
+    nlohmann::ordered_json object = base;
+    if (test.base) {
+      test.base(base);
+    }
+    std::ofstream(file.folder.path("base.json"))
+        << (base.is_string() ? base.get<std::string>() : base.dump(2));
+    if (!test.other.empty()) {
+      std::vector<std::string> other = {"set", "--no-backup", file.path};
+      other.insert(other.end(), test.other.begin(), test.other.end());
+      ASSERT_EQ(runExecutable(other).status, 0) << test.what;
+    }
+    const Bytes before = readBytes(file.path);
+    std::vector<std::string> arguments = {"set", file.path, "gold=5"};
+    if (test.player) {
+      test.player(object);
+      arguments = {"set", "--json", file.path, "-"};
+    }
+    for (const std::string& option : test.options) {
+      arguments.push_back(option == "BASE"        ? file.folder.path("base.json")
+                          : option == "FILE.none" ? file.path + ".none"
+                                                  : option);
+    }
+    const ExecutableRun run = runExecutable(arguments, object.dump());
+    EXPECT_EQ(run.status, test.status) << test.what << ": " << run.standardError;
+    Bytes expected = before;
+    for (const ByteChange& change : test.changes) {
+      std::copy(change.bytes.begin(), change.bytes.end(),
+                expected.begin() + static_cast<std::ptrdiff_t>(change.offset));
+    }
+    expectBytes(readBytes(file.path), expected, test.what);
+    if (test.status == 0) {
+      EXPECT_EQ(run.standardError, "") << test.what;
+    } else {
+      EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1)
+          << test.what << ": " << run.standardError;
+      EXPECT_NE(run.standardError.find(test.mentioned), std::string::npos)
+          << test.what << ": " << run.standardError;
+    }
+  }
+}
+
+// Many files: --base is show --json of them all, an object a line, each file judged by its own
+// line: the first, whose gold another program changed meanwhile, is refused, the second saved.
+TEST(Set, JsonWithABaseOfManyFilesJudgesEachFileByItsOwnLine) {
+  SaveStateFile first;
+  SaveStateFile second(randomBytes(1024, 11));
+  const std::string base = first.folder.path("base.jsonl");
+  const ExecutableRun shown = runExecutable({"show", "--json", first.path, second.path});
+  ASSERT_EQ(shown.status, 0) << shown.standardError;
+  std::ofstream(base) << shown.standardOutput;
+  ASSERT_EQ(runExecutable({"set", "--no-backup", first.path, "gold=99"}).status, 0);
+  const Bytes firstBefore = readBytes(first.path);
+  const ExecutableRun run =
+      runExecutable({"set", "--json", second.path, first.path, R"({"gold": 5})", "--base", base});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardError, "tarn: " + first.path +
+                                   ": changed on disk since tarn read it, as by this command: "
+                                   "gold; nothing is written\n");
+  EXPECT_EQ(readBytes(first.path), firstBefore);
+  Bytes expected = savedWithoutEdits(second.original);
+  expected[0x1C] = 5;
+  expected[0x1D] = expected[0x1E] = 0;
+  expectBytes(readBytes(second.path), expected, "the second file");
+}
+
 // The line names the file as the host named it, whatever characters its name holds.
 TEST(Set, AFileThatCannotBeLoadedIsRefusedAndNotCreated) {
   for (const char* name :
