@@ -9,9 +9,11 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -227,6 +229,80 @@ TEST(GameForms, SetJsonTakesWhatShowJsonPrintedOfTheRunningGame) {
   writeLittleEndian(expected, 0x1C, 3, 54321);
   expected[0x154] = expected[0x164] = 42;
   EXPECT_TRUE(emulator.workRam() == expected) << errors.str();
+}
+
+// show --json of the running game, the game going on, then set --json of the player's edit of
+// what show printed: with --base (show's object) by the save rule from it, without by what the
+// game holds at the set (the stale values written back). Each case on RetroArch and FCEUX.
+struct SinceShowCase {
+  const char* what;
+  std::function<void(Bytes&)> game;  // what the game does after show
+  std::function<void(nlohmann::ordered_json&)> player;
+  bool base;
+  int status;
+  std::function<void(Bytes&)> saved;  // what the set adds to the game's bytes
+  std::string line;                   // on stderr, after "tarn: "; GAME for the game's name
+};
+
+// Guy's magic points (12 in the demo) at 0x18C, both words.
+const SinceShowCase kSinceShowCases[] = {
+    {"without --base the game's new value is written back from the stale object",
+     [](Bytes& b) { writeLittleEndian(b, 0x18C, 4, 0x00070007); },
+     [](auto& o) { o["gold"] = 4321; }, false, kBatchDone,
+     [](Bytes& b) {
+       writeLittleEndian(b, 0x1C, 3, 4321);
+       writeLittleEndian(b, 0x18C, 4, 0x000C000C);
+     },
+     ""},
+    {"with --base the game's new value stays",
+     [](Bytes& b) { writeLittleEndian(b, 0x18C, 4, 0x00070007); },
+     [](auto& o) { o["gold"] = 4321; }, true, kBatchDone,
+     [](Bytes& b) { writeLittleEndian(b, 0x1C, 3, 4321); }, ""},
+    {"a value both changed is refused", [](Bytes& b) { writeLittleEndian(b, 0x1C, 3, 99); },
+     [](auto& o) { o["gold"] = 4321; }, true, kBatchRefused, nullptr,
+     "GAME: changed by the game since tarn read it, as by this command: gold; nothing is written"},
+    {"another session since show (a state loaded: many values at once) is refused",
+     [](Bytes& b) {
+       for (int member = 1; member <= 4; ++member) {
+         b[0x100 + 0x40 * (member - 1) + 0x11] = b[0x100 + 0x40 * (member - 1) + 0x21] = 9;
+         b[0x100 + 0x40 * (member - 1) + 0x19] = 1;  // agility, its mirror and the head's item
+       }
+     },
+     [](auto& o) { o["gold"] = 4321; }, true, kBatchRefused, nullptr, kOtherGameText},
+};
+
+TEST(GameForms, SetJsonWithABaseJudgesWhatTheGameDidSinceShow) {
+  for (const SinceShowCase& test : kSinceShowCases) {
+    for (const EmulatorKind kind : {EmulatorKind::retroarch, EmulatorKind::fceux}) {
+      FakeEmulator emulator(kind);
+      emulator.setWorkRam(demo());
+      std::ostringstream shown;
+      std::ostringstream errors;
+      ASSERT_EQ(runShow(*runningGame(emulator.target()), {.json = true}, shown, errors),
+                kBatchDone);
+      Bytes expected = demo();
+      test.game(expected);
+      emulator.setWorkRam(expected);
+      nlohmann::ordered_json object = nlohmann::ordered_json::parse(shown.str());
+      test.player(object);
+      std::istringstream input(object.dump());
+      const std::string name = describeTarget(emulator.target());
+      const std::string names[] = {name};
+      const int status = runSetJsonGames(
+          names, [&](const std::string&) { return runningGame(emulator.target()); }, "-", input,
+          errors, test.base ? std::optional<std::string_view>(shown.str()) : std::nullopt);
+      EXPECT_EQ(status, test.status) << test.what << ", " << name;
+      std::string line = test.line.empty() ? "" : "tarn: " + test.line + "\n";
+      if (const std::size_t at = line.find("GAME"); at != std::string::npos) {
+        line.replace(at, 4, name);
+      }
+      EXPECT_EQ(errors.str(), line) << test.what;
+      if (test.saved) {
+        test.saved(expected);
+      }
+      EXPECT_TRUE(emulator.workRam() == expected) << test.what << ", " << name;
+    }
+  }
 }
 
 }  // namespace
