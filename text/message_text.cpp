@@ -1,20 +1,20 @@
 #include "text/message_text.h"
 
+#include "text/utf8.h"
+
 namespace tarn {
 
 std::string printableText(std::string_view text) {
   std::string printable;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    // U+0080..U+009F is 0xC2 0x80..0x9F in UTF-8.
-    const bool c1 = byte == 0xC2 && at + 1 < text.size() &&
-                    static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(text[at + 1]) <= 0x9F;
-    if (byte < 0x20 || byte == 0x7F || c1) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const std::optional<char32_t> character = decodeUtf8(text, at);
+    // A byte of no UTF-8 character could be a C1 control to a terminal of eight-bit controls.
+    if (!character || *character < 0x20 || (*character >= 0x7F && *character <= 0x9F)) {
       printable += '?';
-      at += c1 ? 1 : 0;
+      at += character ? 0 : 1;
     } else {
-      printable += text[at];
+      printable.append(text, start, at - start);
     }
   }
   return printable;

@@ -6,8 +6,9 @@
 
 namespace tarn {
 
-// Text that came from outside (an emulator's reply) made fit to print: every control character
-// (C0, DEL, C1 in UTF-8) becomes '?', so that no escape sequence reaches a terminal.
+// Text that came from outside (an emulator's reply, a file's name) made fit to print: every
+// control character (C0, DEL, C1) and every byte of no UTF-8 character becomes '?', so that no
+// escape sequence reaches a terminal.
 std::string printableText(std::string_view text);
 
 // A message cut into lines of at most `width` characters, at blanks; a word longer than a line

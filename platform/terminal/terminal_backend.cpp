@@ -14,6 +14,7 @@
 
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_picture.h"
+#include "text/message_text.h"
 
 namespace tarn {
 namespace {
@@ -26,11 +27,12 @@ constexpr int kOutput = STDOUT_FILENO;
 constexpr int kEscapeWaitMs = 100;
 constexpr std::size_t kReadBytes = 4096;
 
-// The alternate screen (the shell's screen comes back untouched), no wrap at the last column.
-constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l";
+// The terminal's title kept on its stack of titles (a terminal without one ignores it), the
+// alternate screen (the shell's screen comes back untouched), no wrap at the last column.
+constexpr std::string_view kEnter = "\x1b[22;0t\x1b[?1049h\x1b[?7l";
 // Default colours, the terminal's own cursor shape, the cursor shown, wrapping, the shell's
-// screen.
-constexpr char kRestore[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+// screen, the title it had.
+constexpr char kRestore[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
 
 // What a signal handler may touch: the modes to restore, whether they are still to be restored,
 // and the pipe that wakes the key wait.
@@ -158,6 +160,13 @@ class TerminalBackend : public Backend {
 
   void beep() override { writeAll("\a"); }
 
+  // The title as the terminal's (xterm's OSC 0, ended by ST), its control characters made
+  // harmless: a file's name must not send the terminal sequences of its own.
+  void setTitle(std::string_view title) override {
+    title_ = "\x1b]0;" + printableText(title) + "\x1b\\";
+    writeAll(title_);
+  }
+
   bool closed() const override { return closed_; }
 
   void keepOpen() override { closed_ = inputGone_; }
@@ -204,7 +213,8 @@ class TerminalBackend : public Backend {
       continued = continued || std::memchr(notes, kContinued, static_cast<std::size_t>(count));
     }
     if (continued) {
-      enterRawModes();  // whatever stopped the program may have changed them
+      enterRawModes();   // whatever stopped the program may have changed them
+      writeAll(title_);  // the stop gave the terminal its title back
     }
     shown_ = {};  // draw it all again, at the terminal's size now
     show();
@@ -227,6 +237,7 @@ class TerminalBackend : public Backend {
   TerminalPicture shown_;  // what the terminal shows
   TerminalPicture next_;
   std::string pending_;  // bytes not yet keys: a sequence cut short
+  std::string title_;    // the bytes that set the terminal's title, or none yet
   bool inputGone_ = false;
   bool closed_ = false;
 };

@@ -1,7 +1,8 @@
 // The terminal display in a real terminal, tmux's pane: every main screen reads back as the
 // headless display shows it, in its colours; keys typed into the terminal edit a file as the
 // same key script does headless; a resize redraws, a terminal too small says so; every way out
-// leaves the terminal's modes as they were; waiting for a key costs no wake-up.
+// leaves the terminal's modes and title as they were; the title is the window's, whatever the
+// file's name holds; waiting for a key costs no wake-up.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -46,6 +47,19 @@ std::string runScript(const std::string& environment, const std::string& argumen
          "echo $? > status.part\n"
          "stty -a > modes_after\n"
          "mv status.part status\n";
+}
+
+// The shell's own title for the terminal, set before tarn starts: tarn's end gives it back.
+constexpr const char* kShellTitle = "the shell";
+constexpr const char* kSetShellTitle = "printf '\\033]2;the shell\\033\\\\'\n";
+
+std::string paneTitle(const TmuxPane& pane) {
+  const std::string title = pane.tmux("display-message -p -t tarn '#{pane_title}'");
+  return title.substr(0, title.find_last_not_of('\n') + 1);
+}
+
+bool showsTitle(const TmuxPane& pane, const std::string& title) {
+  return waitUntil([&] { return paneTitle(pane) == title; });
 }
 
 constexpr const char* kTrueColour = "env TERM=tmux-256color COLORTERM=truecolor";
@@ -320,8 +334,11 @@ TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalsModesAsTheyWere) {
       {"a crash (SIGSEGV)", SIGSEGV, 128 + SIGSEGV},
   };
   for (const auto& way : ways) {
-    TmuxPane pane(80, 25, "ulimit -c 0\n" + runScript(kTrueColour, "--terminal"));
+    TmuxPane pane(
+        80, 25,
+        std::string("ulimit -c 0\n") + kSetShellTitle + runScript(kTrueColour, "--terminal"));
     ASSERT_TRUE(waitUntil([&] { return waitsForKeys(pane); })) << way.how;
+    EXPECT_EQ(paneTitle(pane), "tarn") << way.how;
     if (way.signal == 0) {
       pane.tmux("send-keys -t tarn x");
       ASSERT_TRUE(
@@ -333,13 +350,14 @@ TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalsModesAsTheyWere) {
     EXPECT_EQ(statusAtTheEnd(pane), way.status) << way.how;
     expectModesRestored(pane, way.how);
     EXPECT_NE(fileText(pane.path("modes_before")).find(" icanon "), std::string::npos);
+    EXPECT_TRUE(showsTitle(pane, kShellTitle)) << way.how << ": " << paneTitle(pane);
   }
 }
 
-// A stop from outside hands the terminal back as it was; going on sets tarn's modes again and
-// draws the screen, and the quit after it still restores them.
+// A stop from outside hands the terminal back as it was; going on sets tarn's modes and title
+// again and draws the screen, and the quit after it still restores them.
 TEST(TerminalInTmux, AStopHandsTheTerminalBackAndGoingOnDrawsAgain) {
-  TmuxPane pane(80, 25, runScript(kTrueColour, "--terminal"));
+  TmuxPane pane(80, 25, kSetShellTitle + runScript(kTrueColour, "--terminal"));
   ASSERT_TRUE(waitUntil([&] { return waitsForKeys(pane); }));
   const pid_t tarn = pane.child();
   const std::string terminal = "stty -a -F " + pane.tmux("display -p -t tarn '#{pane_tty}'");
@@ -352,17 +370,50 @@ TEST(TerminalInTmux, AStopHandsTheTerminalBackAndGoingOnDrawsAgain) {
   ASSERT_TRUE(waitUntil([&] { return state() == "T"; }));
   EXPECT_EQ(commandOutput(terminal), fileText(pane.path("modes_before")));
   EXPECT_EQ(pane.text().find("Press any key"), std::string::npos) << "the shell's screen is back";
+  EXPECT_TRUE(showsTitle(pane, kShellTitle)) << paneTitle(pane);
   kill(tarn, SIGCONT);
   ASSERT_TRUE(waitUntil([&] {
     return waitsForKeys(pane) && pane.text().find("Press any key to continue") != std::string::npos;
   })) << pane.text();
   EXPECT_EQ(commandOutput(terminal), raw);
+  EXPECT_EQ(paneTitle(pane), "tarn");
   pane.tmux("send-keys -t tarn x");
   ASSERT_TRUE(
       waitUntil([&] { return pane.text().find("Input menu choice") != std::string::npos; }));
   pane.tmux("send-keys -t tarn 4");
   EXPECT_EQ(statusAtTheEnd(pane), 0);
   expectModesRestored(pane, "a quit after a stop");
+}
+
+// The terminal's title is the window's: the file's name and the mark of edits not saved, the
+// running game. The controls a name may hold (DEL, C1 controls, a byte of no UTF-8 character
+// that a terminal of eight-bit controls reads as CSI; ESC and BEL in a host's name) are '?', so
+// that none reaches the terminal as a sequence of its own; the shell's title comes back at the
+// end.
+TEST(TerminalInTmux, TheTitleIsTheWindowsWithTheControlsOfANameMadeHarmless) {
+  TemporaryFolder folder;
+  const std::string file = folder.path("y\x7f\xc2\x9b\x9b\xc3\xa9z.st1");
+  writeBytes(file, readBytes(std::string(TARN_SOURCE_DIR) + "/samples/demo.st1"));
+  const std::string keys = folder.path("keys");
+  std::ofstream(keys) << "x 21{Backspace}77{Enter}{Esc}5";  // the gold changed, the main menu
+  const struct {
+    const char* what;
+    std::string arguments;
+    std::string title;
+  } runs[] = {
+      {"a file", "--keys " + shellQuoted(keys) + " " + shellQuoted(file),
+       "tarn - y???\xc3\xa9z.st1 *"},
+      {"the running game", "--live " + shellQuoted("retroarch:h\x1b]2;owned\x07:1"),
+       "tarn - live: RetroArch on h?]2;owned?:1"},
+  };
+  for (const auto& run : runs) {
+    TmuxPane pane(80, 25, kSetShellTitle + runScript(kTrueColour, "--terminal " + run.arguments));
+    EXPECT_TRUE(showsTitle(pane, run.title)) << run.what << ": " << paneTitle(pane);
+    ASSERT_TRUE(waitUntil([&] { return waitsForKeys(pane); })) << run.what;
+    kill(pane.child(), SIGTERM);
+    EXPECT_EQ(statusAtTheEnd(pane), 128 + SIGTERM) << run.what;
+    EXPECT_TRUE(showsTitle(pane, kShellTitle)) << run.what << ": " << paneTitle(pane);
+  }
 }
 
 // Without --terminal and without a display, on a terminal: the terminal display. A resize draws

@@ -120,6 +120,8 @@ PaneCells paneCells(const std::string& capture) {
 
 TmuxPane::TmuxPane(int columns, int rows, const std::string& script) {
   socket_ = folder_.path("tmux.socket");
+  // The pane stays when its script ends, so that what it shows last (its title) can be read.
+  std::ofstream(folder_.path("tmux.conf")) << "set-option -g remain-on-exit on\n";
   std::ofstream(folder_.path("pane.sh")) << script;
   // -u: the pane's text is UTF-8 whatever the locale of the checks.
   tmux("new-session -d -s tarn -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
@@ -131,8 +133,8 @@ TmuxPane::TmuxPane(int columns, int rows, const std::string& script) {
 TmuxPane::~TmuxPane() { tmux("kill-server"); }
 
 std::string TmuxPane::tmux(const std::string& arguments) const {
-  return commandOutput("tmux -u -f /dev/null -S " + shellQuoted(socket_) + " " + arguments +
-                       " 2>&1");
+  return commandOutput("tmux -u -f " + shellQuoted(folder_.path("tmux.conf")) + " -S " +
+                       shellQuoted(socket_) + " " + arguments + " 2>&1");
 }
 
 pid_t TmuxPane::child() const {

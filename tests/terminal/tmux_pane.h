@@ -1,7 +1,8 @@
 #pragma once
 
-// A terminal for the checks: a pane of a tmux server of the check's own (its own socket, no
-// configuration file), running a shell script, with its text and its colours read back.
+// A terminal for the checks: a pane of a tmux server of the check's own (its own socket and
+// configuration), running a shell script, with its text, its colours and its title read back,
+// also once the script has ended.
 
 #include <sys/types.h>
 
