@@ -91,6 +91,12 @@ class FileCalls {
   // Who may write the open file `status` describes: its mode bits, and its access control list
   // where the host has them.
   virtual int writers(int descriptor, const FileStatus& status, Writers& writers) = 0;
+  // Lets whoever may read the open file `status` describes read the side file `side` just made
+  // beside it (and nobody more write it), where the host keeps access control lists: the file's
+  // readers, by its mode and list, are named in the side file's list. Nothing to do elsewhere.
+  virtual int shareReading(int /*side*/, int /*descriptor*/, const FileStatus& /*status*/) {
+    return 0;
+  }
   // Whether `user` is a member of `group` (its own group, or one it is listed in).
   virtual bool inGroup(std::uint64_t user, std::uint64_t group) = 0;
   // The names of the entries of a folder, "." and ".." left out.

@@ -183,11 +183,18 @@ bool isCreateRefusal(const FileResult& result) {
 }
 
 FileResult writeJournal(FileCalls& calls, const std::string& path, const std::string& folder,
-                        std::span<const std::uint8_t> encoded, mode_t mode) {
-  Descriptor journal(calls, openFile(calls, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode));
+                        std::span<const std::uint8_t> encoded, const fileio::OpenFile& file) {
+  // Readable by whoever may read the file, so that their loads can undo it; writable by this
+  // user alone, so that it is trusted.
+  Descriptor journal(calls, openFile(calls, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                                     file.status.mode & 0644));
   if (!journal.valid()) {
     return errorFromErrno(errno);
   }
+  // The mode reaches the file's group and the others; a user or group that the file's access
+  // list lets read it, or its owner where another user saves, is named in the journal's. Where
+  // that cannot be done, the mode alone stands: the journal holds and is trusted all the same.
+  calls.shareReading(journal.get(), file.descriptor.get(), file.status);
   const std::size_t markAt = encoded.size() - kCommitMarkSize;
   FileResult error = writeAt(calls, journal.get(), 0, encoded.first(markAt));
   if (error == FileError::none && !syncFile(calls, journal.get())) {

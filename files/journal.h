@@ -65,12 +65,13 @@ JournalState decodeJournal(std::span<const std::uint8_t> bytes, std::uint64_t mo
 // save, its untouched bytes as they were, at one of the lengths the save gives it.
 bool holdsOldOrNew(const JournalRecord& record, std::span<const std::uint8_t> file);
 
-// Writes the journal at `path`, created exclusively with `mode` (never through a link), flushed,
-// then its commit mark, flushed, then its folder, so that a journal without its mark was never
-// the go-ahead for writing the file. A folder that lets this user create nothing in it fails the
+// Writes the journal of the open `file` at `path`, created exclusively (never through a link),
+// readable by whoever may read the file and writable by this user alone, flushed, then its commit
+// mark, flushed, then its folder, so that a journal without its mark was never the go-ahead for
+// writing the file. A folder that lets this user create nothing in it fails the
 // create with EACCES, EPERM or EROFS (see isCreateRefusal); a name taken, with EEXIST.
 FileResult writeJournal(FileCalls& calls, const std::string& path, const std::string& folder,
-                        std::span<const std::uint8_t> encoded, mode_t mode);
+                        std::span<const std::uint8_t> encoded, const fileio::OpenFile& file);
 bool isCreateRefusal(const FileResult& result);
 
 // Puts the journal's old bytes and length back into `bytes`, a file's content read whole.

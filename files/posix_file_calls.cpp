@@ -16,11 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "files/file_calls.h"
 #include "files/writers.h"
+#include "text/little_endian.h"
 
 namespace tarn {
 namespace {
@@ -56,10 +58,13 @@ FileStatus statusOf(const struct stat& host) {
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // A POSIX access control list as Linux keeps it in system.posix_acl_access: a version, then
-// entries of a tag, the permissions and an id.
+// entries of a tag, the permissions and an id, the entries in the order of their tags, those of
+// named users and groups by id.
+constexpr const char* kAccessList = "system.posix_acl_access";
 constexpr std::uint32_t kAclVersion = 2;
 constexpr std::size_t kAclHeader = 4;
 constexpr std::size_t kAclEntry = 8;
+constexpr std::size_t kMostAclBytes = 4096;
 enum AclTag : std::uint16_t {
   kOwner = 0x01,
   kUser = 0x02,
@@ -68,46 +73,87 @@ enum AclTag : std::uint16_t {
   kMask = 0x10,
   kOthers = 0x20,
 };
+constexpr std::uint32_t kNoId = 0xFFFFFFFF;  // the id of an entry that names nobody
+constexpr std::uint16_t kRead = 4;
 constexpr std::uint16_t kWrite = 2;
 
-std::uint32_t littleEndian(const unsigned char* bytes, std::size_t count) {
-  std::uint32_t value = 0;
-  for (std::size_t at = count; at-- > 0;) {
-    value = (value << 8) | bytes[at];
-  }
-  return value;
-}
+constexpr std::size_t kMostAclEntries = (kMostAclBytes - kAclHeader) / kAclEntry;
 
-// Adds what the list says to `writers` (set from the mode already); false for a list it cannot
-// read, which then stands for nobody beyond the mode.
-bool readAccessList(const unsigned char* list, std::size_t size, Writers& writers) {
-  if (size < kAclHeader || (size - kAclHeader) % kAclEntry != 0 ||
-      littleEndian(list, 4) != kAclVersion) {
-    return false;
+struct AclEntry {
+  std::uint16_t tag = 0;
+  std::uint16_t permissions = 0;  // as the kernel grants them: the mask applied where it applies
+  std::uint64_t id = kNoId;       // a named user's or group's; the file's own for its owner's
+};
+
+// Held in place: a side file's list is made between its creation and its first write, where a
+// save allocates nothing (an allocation that fails there would leave the side file behind).
+struct AclEntries {
+  std::array<AclEntry, kMostAclEntries> held;
+  std::size_t count = 0;
+  void add(std::uint16_t tag, std::uint16_t permissions, std::uint64_t id) {
+    held.at(count++) = {tag, permissions, id};
   }
-  std::uint16_t mask = 07;
-  for (std::size_t at = kAclHeader; at < size; at += kAclEntry) {
-    if (littleEndian(list + at, 2) == kMask) {
-      mask = static_cast<std::uint16_t>(littleEndian(list + at + 2, 2));
+  std::span<const AclEntry> all() const { return {held.data(), count}; }
+};
+// A side file's list: its owner's entry, each of the file's entries, and the mask and its own
+// group's entry that a list of named entries has.
+using AclBytes = std::array<std::uint8_t, kAclHeader + (kMostAclEntries + 4) * kAclEntry>;
+
+// The entries of the open file's list, or of its mode where it has none; 0, or why not (ENOTSUP:
+// a file system without lists; ERANGE: a list too long to read here; EINVAL: one not understood).
+int accessEntries(int descriptor, const FileStatus& status, AclEntries& entries) {
+  std::array<std::uint8_t, kMostAclBytes> list{};
+  const ssize_t read = ::fgetxattr(descriptor, kAccessList, list.data(), list.size());
+  if (read < 0) {
+    if (errno != ENODATA) {
+      return errno;
+    }
+    entries.add(kOwner, static_cast<std::uint16_t>(status.mode >> 6 & 07), status.owner);
+    entries.add(kOwningGroup, static_cast<std::uint16_t>(status.mode >> 3 & 07), status.group);
+    entries.add(kOthers, static_cast<std::uint16_t>(status.mode & 07), kNoId);
+    return 0;
+  }
+  const std::span<const std::uint8_t> bytes(list.data(), static_cast<std::size_t>(read));
+  if (bytes.size() < kAclHeader || (bytes.size() - kAclHeader) % kAclEntry != 0 ||
+      readU32(bytes, 0) != kAclVersion) {
+    return EINVAL;
+  }
+  std::uint64_t mask = 07;
+  for (std::size_t at = kAclHeader; at < bytes.size(); at += kAclEntry) {
+    if (readLittleEndian(bytes, at, 2) == kMask) {
+      mask = readLittleEndian(bytes, at + 2, 2);
     }
   }
-  for (std::size_t at = kAclHeader; at < size; at += kAclEntry) {
-    const auto tag = static_cast<std::uint16_t>(littleEndian(list + at, 2));
-    const auto permissions = static_cast<std::uint16_t>(littleEndian(list + at + 2, 2));
-    const std::uint64_t id = littleEndian(list + at + 4, 4);
-    const bool may = (permissions & (tag == kOwner || tag == kOthers ? 07 : mask) & kWrite) != 0;
-    switch (tag) {
+  for (std::size_t at = kAclHeader; at < bytes.size(); at += kAclEntry) {
+    const auto tag = static_cast<std::uint16_t>(readLittleEndian(bytes, at, 2));
+    const std::uint64_t granted = tag == kOwner || tag == kOthers ? 07 : mask;
+    const std::uint64_t id = tag == kOwner         ? status.owner
+                             : tag == kOwningGroup ? status.group
+                                                   : readU32(bytes, at + 4);
+    if (tag != kMask) {
+      entries.add(tag, static_cast<std::uint16_t>(readLittleEndian(bytes, at + 2, 2) & granted),
+                  id);
+    }
+  }
+  return 0;
+}
+
+// Adds what the entries say to `writers` (set from the mode already).
+void addWriters(std::span<const AclEntry> entries, Writers& writers) {
+  for (const AclEntry& entry : entries) {
+    const bool may = (entry.permissions & kWrite) != 0;
+    switch (entry.tag) {
       case kOwner:
         writers.ownerMay = may;
         break;
       case kUser:
-        (may ? writers.users : writers.deniedUsers).push_back(id);
+        (may ? writers.users : writers.deniedUsers).push_back(entry.id);
         break;
       case kOwningGroup:
         writers.groupMay = may;
         break;
       case kGroup:
-        (may ? writers.groups : writers.deniedGroups).push_back(id);
+        (may ? writers.groups : writers.deniedGroups).push_back(entry.id);
         break;
       case kOthers:
         writers.othersMay = may;
@@ -116,7 +162,48 @@ bool readAccessList(const unsigned char* list, std::size_t size, Writers& writer
         break;
     }
   }
-  return true;
+}
+
+// The list of a side file that its owner may read and write, and the file's readers read: each
+// user and group that may read the file named, the side file's own group left out. Its length.
+std::size_t readersList(std::span<const AclEntry> entries, AclBytes& bytes) {
+  std::array<std::uint64_t, kMostAclEntries> users{};
+  std::array<std::uint64_t, kMostAclEntries> groups{};
+  std::size_t userCount = 0;
+  std::size_t groupCount = 0;
+  std::uint16_t others = 0;
+  for (const AclEntry& entry : entries) {
+    if ((entry.permissions & kRead) == 0) {
+      continue;
+    }
+    if (entry.tag == kOwner || entry.tag == kUser) {
+      users.at(userCount++) = entry.id;
+    } else if (entry.tag == kOwningGroup || entry.tag == kGroup) {
+      groups.at(groupCount++) = entry.id;
+    } else if (entry.tag == kOthers) {
+      others = kRead;
+    }
+  }
+  writeU32(bytes, 0, kAclVersion);
+  std::size_t size = kAclHeader;
+  const auto put = [&](std::uint16_t tag, std::uint16_t permissions, std::uint64_t id) {
+    writeLittleEndian(bytes, size, 2, tag);
+    writeLittleEndian(bytes, size + 2, 2, permissions);
+    writeLittleEndian(bytes, size + 4, 4, id);
+    size += kAclEntry;
+  };
+  const auto name = [&](std::uint16_t tag, std::span<std::uint64_t> ids) {
+    std::sort(ids.begin(), ids.end());  // each id once, in order, as the kernel wants them
+    const auto end = std::unique(ids.begin(), ids.end());
+    std::for_each(ids.begin(), end, [&](std::uint64_t id) { put(tag, kRead, id); });
+  };
+  put(kOwner, kRead | kWrite, kNoId);
+  name(kUser, std::span(users).first(userCount));
+  put(kOwningGroup, 0, kNoId);
+  name(kGroup, std::span(groups).first(groupCount));
+  put(kMask, kRead, kNoId);
+  put(kOthers, others, kNoId);
+  return size;
 }
 #endif
 
@@ -214,22 +301,37 @@ class HostFileCalls final : public FileCalls {
   int writers(int descriptor, const FileStatus& status, Writers& writers) override {
     writers = writersOfMode(status);
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    std::array<unsigned char, 4096> list{};
-    const ssize_t size =
-        ::fgetxattr(descriptor, "system.posix_acl_access", list.data(), list.size());
-    if (size < 0) {
-      // No list, or a file system without them: the mode says it all. A list too long to read
-      // here counts as one that lets anybody write.
-      if (errno == ERANGE) {
-        writers.othersMay = true;
-      }
-      return errno == ENODATA || errno == ENOTSUP || errno == ERANGE ? 0 : -1;
-    }
-    if (!readAccessList(list.data(), static_cast<std::size_t>(size), writers)) {
-      writers.othersMay = true;
+    AclEntries entries;
+    const int error = accessEntries(descriptor, status, entries);
+    if (error == ERANGE || error == EINVAL) {
+      writers.othersMay = true;  // a list that cannot be read here counts as one that lets all
+    } else if (error == 0) {
+      addWriters(entries.all(), writers);
+    } else if (error != ENOTSUP) {
+      errno = error;
+      return -1;
     }
 #else
     (void)descriptor;
+#endif
+    return 0;
+  }
+  int shareReading(int side, int descriptor, const FileStatus& status) override {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    AclEntries entries;
+    if (const int error = accessEntries(descriptor, status, entries); error != 0) {
+      errno = error;
+      return error == ENOTSUP ? 0 : -1;
+    }
+    AclBytes list{};
+    const std::size_t size = readersList(entries.all(), list);
+    if (::fsetxattr(side, kAccessList, list.data(), size, 0) != 0 && errno != ENOTSUP) {
+      return -1;
+    }
+#else
+    (void)side;
+    (void)descriptor;
+    (void)status;
 #endif
     return 0;
   }

@@ -105,7 +105,7 @@ bool markUndone(FileCalls& calls, const std::string& filePath, const OpenFile& f
   for (int attempt = 0; attempt < kNameTries && (attempt == 0 || error.hostError == EEXIST);
        ++attempt) {
     error = writeJournal(calls, taggedSideName(filePath, kUndoneSuffix), folderOf(filePath),
-                         encoded, file.status.mode & 0644);
+                         encoded, file);
   }
   return !error.failed();
 }

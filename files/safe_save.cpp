@@ -189,16 +189,13 @@ FileResult writeJournalFirst(Pass& pass, const JournalRecord& record) {
   if (pass.file.created) {
     return FileError::none;
   }
-  // Readable by whoever may read the file, so that their loads can undo it; writable by this
-  // user alone, so that it is trusted.
-  const mode_t mode = pass.file.status.mode & 0644;
   const std::vector<std::uint8_t> encoded = encodeJournal(record);
-  FileResult error = writeJournal(pass.calls, pass.journal, pass.folder, encoded, mode);
+  FileResult error = writeJournal(pass.calls, pass.journal, pass.folder, encoded, pass.file);
   for (int attempt = 0; error.hostError == EEXIST && attempt < kNameTries &&
                         taggedJournalFindable(pass.calls, pass.path);
        ++attempt) {
     pass.journal = taggedSideName(pass.path, kJournalSuffix);
-    error = writeJournal(pass.calls, pass.journal, pass.folder, encoded, mode);
+    error = writeJournal(pass.calls, pass.journal, pass.folder, encoded, pass.file);
   }
   if (error.failed()) {
     if (isCreateRefusal(error)) {

@@ -31,7 +31,7 @@ tests_packages=(
   libgtest-dev libgmock-dev cc65 fceux mednafen nestopia xvfb xdotool fonts-dejavu-core strace
   retroarch libretro-nestopia lua-socket dbus dpkg-dev file man-db jq lintian x11-utils tmux
   ncurses-term make appstream desktop-file-utils libx11-dev zsh fish
-  libfuse3-dev fuse3
+  libfuse3-dev fuse3 acl
 )
 bench_packages=(libbenchmark-dev)
 clang_packages=(clang libclang-rt-14-dev)

@@ -20,6 +20,7 @@ while [[ $# -gt 0 ]]; do
   shift
 done
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source "$source_dir/tests/crash/kill_at_write.sh"
 work=$(mktemp -d "$parent/kill.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -39,45 +40,12 @@ if cmp -s new.st1 "$old"; then
   exit 1
 fi
 
-pwrite_held() {  # the tracee sits in a tracing stop at the entry of pwrite64 (x86_64: 18)
-  local pid=$1
-  [[ -r /proc/$pid/stat ]] || return 1
-  [[ $(awk '{print $3}' "/proc/$pid/stat") == t ]] || return 1
-  [[ $(cut -d' ' -f1 "/proc/$pid/syscall" 2>/dev/null) == 18 ]]
-}
-
 mixed=0
 points=0
 for ((n = 1; n <= 200; n++)); do
   cp "$old" game.st1
   rm -f game.st1.tarn-journal game.st1.bak game.st1.tarn-lock
-  strace -o /dev/null -e trace=pwrite64 -e "inject=pwrite64:delay_enter=5000000:when=$n" \
-    "$tarn" --headless --keys save.keys >/dev/null 2>&1 &
-  tracer=$!
-  held=
-  for ((wait = 0; wait < 300; wait++)); do
-    tracee=$(pgrep -P "$tracer" || true)
-    if [[ -n $tracee ]] && pwrite_held "$tracee" && sleep 0.1 && pwrite_held "$tracee"; then
-      held=$tracee
-      break
-    fi
-    kill -0 "$tracer" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [[ -z $held ]]; then
-    wait "$tracer" || true
-    break  # the save makes fewer than n writes
-  fi
-  # The kill is pending in the held tracee first; then strace goes, which releases the hold at
-  # once instead of sitting out its delay. A tracee let go with a kill pending never makes the
-  # system call it was stopped at: the kernel skips it for the fatal signal.
-  kill -KILL "$held"
-  kill -KILL "$tracer" 2>/dev/null || true
-  wait "$tracer" 2>/dev/null || true
-  # Dead once it is a zombie (its files closed, its lock gone), whenever its new parent reaps it.
-  while [[ -e /proc/$held ]] && [[ $(awk '{print $3}' "/proc/$held/stat" 2>/dev/null) != Z ]]; do
-    sleep 0.01
-  done
+  kill_at_write "$n" "$tarn" --headless --keys save.keys || break  # fewer than n writes
   points=$((points + 1))
   if [[ $reload == yes ]]; then
     "$tarn" --headless --keys load.keys >/dev/null 2>&1 || true

@@ -8,9 +8,13 @@
 # Then the users who may write a file: its owner, a member of its group, root. An interrupted
 # save of any of them (its journal, planted as that user) is undone by a load of any other; a
 # load that cannot write the file (0444, a read-only mount) shows it as before the save.
+# Then real access control lists (setfacl): a journal is trusted from whom the kernel lets write
+# the file (by named users and groups, the owning group's entry and the mask), and the loads of
+# all who may read the file can read it.
 # Usage: two_users.sh TARN PLANT_JOURNAL. Skipped (status 77) where no user can be created.
 set -euo pipefail
 demo="$(cd "$(dirname "$0")/../.." && pwd)/samples/demo.st1"
+source "$(dirname "$0")/../crash/kill_at_write.sh"
 
 if [[ $(id -u) != 0 ]]; then
   echo "two_users: skipped: only root can create the second user (CI runs this as root)"
@@ -23,12 +27,13 @@ group="tarngroup$$"
 cleanup() {
   for user in "$other" "$owner" "$member"; do userdel "$user" 2>/dev/null || true; done
   groupdel "$group" 2>/dev/null || true
-  rm -rf "$shared" "$elsewhere" "$helpers" "$together" "$sticky"
+  rm -rf "$shared" "$elsewhere" "$helpers" "$together" "$sticky" "$granted"
 }
 shared=$(mktemp -d /tmp/tarn-shared.XXXXXX)
 elsewhere=$(mktemp -d)
 together=$(mktemp -d /tmp/tarn-together.XXXXXX)
 sticky=$(mktemp -d /tmp/tarn-sticky.XXXXXX)
+granted=$(mktemp -d /tmp/tarn-granted.XXXXXX)
 # The test's users run the program and the planter from a folder they may enter (the build tree
 # may lie in root's own home).
 helpers=$(mktemp -d /tmp/tarn-helpers.XXXXXX)
@@ -209,6 +214,60 @@ if unshare --mount true 2>/dev/null; then
   cmp -s "$state" "$demo" || fail "a read-only mount: the file was written"
 else
   echo "two_users: the read-only mount skipped: unshare cannot make a mount namespace here"
+fi
+
+# Real access control lists, a case a line: what it is | the file's list (over mode 0644, the
+# file the owner's and in the test's group) | the folder's default list | a list put on the
+# journal | the saver | the loader | whether the kernel lets the saver write the file | what the
+# loader's load says. A save to be undone is the saver's own, killed before its second write into
+# the file; where the journal is to be kept aside, the saver plants one that would set the gold.
+# Either way the file must then be as before the save.
+chmod 777 "$granted"
+if setfacl -m "u:$other:r--" "$granted" 2>/dev/null; then
+  theirs=$(id -gn "$other")
+  undone="Last save was interrupted, undone"
+  state="$granted/game.st1"
+  while IFS='|' read -r what file_list folder_list journal_list saver loader may words; do
+    rm -rf "${granted:?}"/*
+    setfacl -b "$granted"
+    [[ $folder_list == - ]] || setfacl -d -m "$folder_list" "$granted"
+    cp "$demo" "$state"
+    chown "$owner:$group" "$state"
+    chmod 644 "$state"
+    setfacl -b "$state"
+    [[ $file_list == - ]] || setfacl -m "$file_list" "$state"
+    got=no
+    runuser -u "$saver" -- test -w "$state" && got=yes
+    [[ $got == "$may" ]] || fail "$what: the kernel's word on $saver's writing is $got"
+    if [[ $words == *undone ]]; then
+      kill_at_write 4 -u "$saver" "$tarn" set --no-backup "$state" party.1.strength=9 gold=5 ||
+        fail "$what: $saver's save ended before its second write into the file"
+      cmp -s "$state" "$demo" && fail "$what: the killed save had not written into the file"
+    else
+      runuser -u "$saver" -- "$plant" "$state" 0x1C FFFFFF
+      [[ $journal_list == - ]] ||
+        runuser -u "$saver" -- setfacl -m "$journal_list" "$state.tarn-journal"
+    fi
+    expect_run_as "$loader" "$what: $loader's load" 0 "$words" show "$state"
+    cmp -s "$state" "$demo" || fail "$what: the file is not as before the save"
+  done <<EOF
+named user with write|u:$other:rw-|-|-|$other|$owner|yes|$undone
+named user whose write the mask takes|u:$other:rw-,m::r--|-|-|$other|$owner|no|kept aside
+named group with write|g:$theirs:rw-|-|-|$other|$owner|yes|$undone
+owning group without write, mode bits with|g::r--,u:$other:rw-|-|-|$member|$owner|no|kept aside
+named user without write, the others with|o::rw-,u:$other:r--|-|-|$other|$owner|no|kept aside
+named group without write, the others with|o::rw-,g:$theirs:r--|-|-|$other|$owner|no|kept aside
+the others with write, which no mask takes|o::rw-,u:$member:r--|-|-|$other|$owner|yes|$undone
+folder's default naming another user|-|u:$other:rwx|-|$owner|$owner|yes|$undone
+journal that another may write|g::rw-|-|u:$other:rw-|$member|$owner|yes|kept aside
+named user's save, owner reading alone|u:$other:rw-,g::-,o::-|-|-|$other|$owner|yes|$undone
+owner's save, named user reading|u:$other:rw-,o::-|-|-|$owner|$other|yes|$undone
+owner's save, named group reading|g:$theirs:rw-,g::-,o::-|-|-|$owner|$other|yes|$undone
+owner's save, group member reading|g::rw-,o::-|-|-|$owner|$member|yes|$undone
+group member's save, owner reading|g::rw-,o::-|-|-|$member|$owner|yes|$undone
+EOF
+else
+  echo "two_users: the access control lists skipped: the file system of $granted has none"
 fi
 
 echo "two_users: $failures failures"

@@ -36,6 +36,9 @@ class ForwardingFileCalls : public FileCalls {
   int writers(int descriptor, const FileStatus& status, Writers& writers) override {
     return host_.writers(descriptor, status, writers);
   }
+  int shareReading(int side, int descriptor, const FileStatus& status) override {
+    return host_.shareReading(side, descriptor, status);
+  }
   bool inGroup(std::uint64_t user, std::uint64_t group) override {
     return host_.inGroup(user, group);
   }
