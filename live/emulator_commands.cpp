@@ -74,16 +74,21 @@ std::string statusCommand(EmulatorKind emulator) {
 std::optional<EmulatorStatus> parseStatus(EmulatorKind emulator, std::string_view reply) {
   const std::vector<std::string_view> parts = words(reply);
   if (emulator == EmulatorKind::fceux) {
-    // "S nes FRAME LOADS": the script runs inside FCEUX, which runs a game whenever the script
-    // does; the frame count and the states loaded since the script started.
-    if (parts.size() != 4 || parts[0] != "S") {
+    // "S nes FRAME LOADS START": the script runs inside FCEUX, which runs a game whenever the
+    // script does; the frame count, the states loaded and power cycles since the script started,
+    // and the mark of that start (which the script of an earlier tarn does not give).
+    if ((parts.size() != 4 && parts.size() != 5) || parts[0] != "S") {
       return std::nullopt;
     }
     const std::optional<std::uint64_t> frame = wideNumber(parts[2]);
     if (!frame || !wideNumber(parts[3])) {
       return std::nullopt;
     }
-    return EmulatorStatus{true, std::string(parts[1]), "loads " + std::string(parts[3]), frame};
+    std::string session = "loads " + std::string(parts[3]);
+    if (parts.size() == 5) {
+      session += " started " + std::string(parts[4]);
+    }
+    return EmulatorStatus{true, std::string(parts[1]), std::move(session), frame};
   }
   // "GET_STATUS PLAYING nes,wram,crc32=985237fd", "GET_STATUS PAUSED ...", "GET_STATUS
   // CONTENTLESS".

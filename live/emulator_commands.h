@@ -33,8 +33,9 @@ std::string statusCommand(EmulatorKind emulator);
 struct EmulatorStatus {
   bool running = false;  // a game is loaded (playing or paused)
   std::string system;    // RetroArch's system id of the core ("nes"), the script's "nes"
-  // RetroArch: the content and its checksum ("nes,wram,crc32=985237fd"); the script: how many
-  // states FCEUX has loaded since it started. Another value: another game or a state loaded.
+  // RetroArch: the content and its checksum ("nes,wram,crc32=985237fd"); the script: the states
+  // loaded and power cycles since it started, and the mark of that start. Another value:
+  // another game, a state loaded, a power cycle or FCEUX started again.
   std::string session;
   std::optional<std::uint64_t> frame;  // the script's emu.framecount(); RetroArch tells none
 };

@@ -5,7 +5,10 @@
 -- the user's runtime folder ($XDG_RUNTIME_DIR, else $HOME, else %LOCALAPPDATA%):
 -- tarn-fceux-PORT.request, answered in tarn-fceux-PORT.reply, while tarn-fceux-PORT.ready says
 -- that the script runs. Requests:
---   S              -> S nes FRAME LOADS   (emu.framecount(), the states loaded since the start)
+--   S              -> S nes FRAME LOADS START
+--                     (emu.framecount(); a count that grows with each state loaded and each
+--                     power cycle; a mark of the script's start, which another start does not
+--                     repeat)
 --   R ADDR COUNT   -> R ADDR BYTE...      (ADDR and BYTE in hexadecimal, COUNT in decimal)
 --   W ADDR BYTE... -> W ADDR COUNT OK
 -- Only the cartridge's work RAM, $6000-$7FFF, is read or written; anything else gets no answer
@@ -47,17 +50,33 @@ local function write(address, text)
   return string.format("W %X %d OK", address, #bytes)
 end
 
--- A state loaded (a slot, a movie, another script) is another session of the game for tarn.
+-- A state loaded (a slot, a movie, another script) or a power cycle (the frame count going back
+-- to 0) is another session of the game for tarn; so is FCEUX started again, whose count and
+-- frames start from 0 again: the mark of the script's start (the time, and the processor time
+-- FCEUX had used by then) tells it.
 local loads = 0
 if savestate.registerload then
   savestate.registerload(function()
     loads = loads + 1
   end)
 end
+local started = string.format("%.0f.%.0f", os.time(), os.clock() * 1000000)
+local lastFrame = emu.framecount()
+
+-- Lets the game run one frame; the frame count going back is a power cycle (or a state loaded,
+-- then counted twice, which tells tarn the same).
+local function nextFrame()
+  emu.frameadvance()
+  local frame = emu.framecount()
+  if frame < lastFrame then
+    loads = loads + 1
+  end
+  lastFrame = frame
+end
 
 local function answer(request)
   if request == "S" then
-    return string.format("S nes %d %d", emu.framecount(), loads)
+    return string.format("S nes %d %d %s", emu.framecount(), loads, started)
   end
   local address, count = request:match("^R (%x+) (%d+)$")
   if address then
@@ -99,7 +118,7 @@ local function serveUdp(socket)
         end
       end
     until not request
-    emu.frameadvance()
+    nextFrame()
   end
 end
 
@@ -129,7 +148,7 @@ local function serveFiles()
         put(base .. ".reply", text)
       end
     end
-    emu.frameadvance()
+    nextFrame()
   end
 end
 

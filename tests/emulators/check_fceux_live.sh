@@ -4,7 +4,9 @@
 # what the cartridge's code reads (its copy loop stores $6000+N at $7000+N, read back through the
 # script); a field the game changes between tarn's read and write keeps the game's value; a
 # command the script does not answer, and work RAM that the mapping check refuses, write nothing
-# and leave FCEUX running.
+# and leave FCEUX running; the editor, driven in tmux, writes nothing into another session of the
+# game that the player makes with FCEUX's keys between its read and its save (a state loaded, a
+# power cycle, FCEUX quit and started again), and saves into it once it has read it again.
 #
 # check_fceux_live.sh --tarn TARN --lua LIVE_FCEUX_LUA --rom LIVE_ROM --pattern-rom ROM
 #                     --rewrite-rom REWRITE_ROM --command UDP_COMMAND --relay UDP_RELAY
@@ -37,6 +39,105 @@ fi
 emulator=fceux
 source "$(dirname "$0")/live_run.sh"
 
+# FCEUX's window, as it is now, given the keyboard; KEY (xdotool's name) typed until CONDITION...
+# holds, once a second, 30 times at most: FCEUX drops keys that come while its window settles,
+# and each key used here does no harm when it comes twice.
+fceux_key() {  # KEY CONDITION...
+  local key=$1 window _
+  shift
+  for _ in $(seq 30); do
+    window=$(xdotool search --onlyvisible --pid "$fceux_pid" 2>/dev/null | head -n1) || true
+    if [[ -n "$window" ]]; then
+      timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
+      xdotool key "$key"
+    fi
+    wait_for 1 "$@" && return 0
+  done
+  return 1
+}
+
+# The script's status words after "S nes": the frame count, then what tells the session.
+fceux_frame() { script_ask S | cut -d' ' -f3; }
+fceux_session() { script_ask S | cut -d' ' -f4-; }
+frames_past() { local frame; frame=$(fceux_frame) && [[ -n $frame ]] && ((frame > $1)); }
+frames_below() { local frame; frame=$(fceux_frame) && [[ -n $frame ]] && ((frame < $1)); }
+session_is_not() { [[ "$(fceux_session)" != "$1" ]]; }
+
+# The other session of each case differs from the one the editor read in two fields (Frionel's
+# strength and Maria's agility, not the gold the player edits): too few for the values to tell
+# another game from one that moves on, so the script's status alone must tell it.
+other_fields=(party.1.strength=9 party.2.agility=9)
+set_other_fields() {
+  "$tarn" set --live "fceux:$port" "${other_fields[@]}" >"$work/set.log" 2>&1 ||
+    { cat "$work/set.log" >&2; fail "tarn set --live of the other session's fields failed"; }
+  wait_bytes 0x1110 "09" || fail "the other session's fields did not land"
+}
+
+# Each case's two steps: before the editor's read, and between its read and its save (which
+# leaves the other session's work RAM in $other).
+save_other_state() {  # FCEUX's save-state key (I) into slot 0, the game's own party put back
+  local own state
+  state="$HOME/.fceux/fcs/$(basename "$rom" .nes).fc0"
+  own=$(peek 0 752)
+  set_other_fields
+  other=$(peek 0 752)
+  rm -f "$state"
+  fceux_key i test -s "$state" || broken "FCEUX's key I saved no state"
+  poke_all "$own"
+  wait_bytes 0x1000 "$own" || fail "the game's own party did not come back"
+}
+load_other_state() {  # its load-state key (P), slot 0
+  local before
+  before=$(fceux_session)
+  fceux_key p session_is_not "$before" || fail "FCEUX's key P loaded no state"
+  wait_bytes 0x1000 "$other" || fail "FCEUX did not load the other session's state"
+}
+power_cycle() {  # its hard-reset key (Ctrl+Shift+R): the cartridge keeps its battery RAM
+  local from
+  other=$(peek 0 752)
+  from=$(fceux_frame)
+  fceux_key ctrl+shift+r frames_below "$from" || fail "FCEUX's hard-reset key did not reset it"
+  wait_bytes 0x1000 "$other" || fail "the power cycle lost the battery RAM"
+}
+restart_with_other_party() {  # quit with its key (Ctrl+Q), which writes the battery file
+  set_other_fields
+  other=$(peek 0 752)
+  fceux_key ctrl+q fceux_gone || broken "FCEUX's key Ctrl+Q did not quit it"
+  wait "$fceux_pid" || true
+  fceux_start "$lua" "$rom"
+  wait_bytes 0x1000 "$other" || fail "FCEUX did not start again with the other party"
+}
+
+# Another session of the game between the editor's read and its save, as a player makes one
+# with FCEUX's own keys (its defaults in a fresh HOME), each case on an FCEUX started afresh with
+# the demo party: the save, made once the game has run past the frame of the editor's read (so
+# that the frame count going back cannot tell alone), asks, writes nothing on "n", and lands in
+# the new session once "(1)" has read it again.
+session_cases=(
+  "a state loaded with FCEUX's key|save_other_state|load_other_state"
+  "a power cycle with FCEUX's key|true|power_cycle"
+  "FCEUX quit with its key and started again with another party|true|restart_with_other_party"
+)
+check_other_sessions() {
+  local case what before after read_at
+  for case in "${session_cases[@]}"; do
+    IFS='|' read -r what before after <<<"$case"
+    rm -f "$HOME/.fceux/sav/"*  # the battery file of the run before
+    fceux_start "$lua" "$rom"
+    wait_bytes 0x101C "39 30 00" || broken "the cartridge did not start"
+    "$before"
+    editor_edits_gold
+    read_at=$(fceux_frame)
+    "$after"
+    wait_for 60 frames_past "$read_at" || broken "$what: the game did not run past frame $read_at"
+    editor_save_asked "$other" "$what"
+    editor_reads_again_and_saves "$other" "$what"
+    fceux_stop
+    say "$what between the editor's read and its save: asked, nothing written; saved after" \
+      "reading again"
+  done
+}
+
 # FCEUX names its files after the cartridge's, which its own HOME keeps apart.
 fceux_start "$lua" "$rom"
 wait_bytes 0x101C "39 30 00" || broken "the cartridge did not start"
@@ -64,6 +165,8 @@ fi
 [[ "$(peek 0 752)" == "$before" ]] || fail "a refused command changed the work RAM"
 say "nothing answers: one line, nothing written, FCEUX still running"
 fceux_stop
+
+check_other_sessions
 
 fceux_start "$lua" "$pattern_rom"
 check_mapping_refused FCEUX

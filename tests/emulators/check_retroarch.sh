@@ -38,15 +38,6 @@ fi
 emulator=retroarch
 source "$(dirname "$0")/live_run.sh"
 
-# Writes the work RAM's first bytes BYTES (as peek gives them), 64 at a time: a whole
-# WRITE_CORE_RAM of them is longer than RetroArch takes in one command.
-poke_all() {  # BYTES
-  local bytes=($1) at
-  for ((at = 0; at < ${#bytes[@]}; at += 64)); do
-    poke "$at" "${bytes[*]:at:64}"
-  done
-}
-
 # Another party made in the running game by tarn set --live (a dozen stats STAT, the gold left
 # alone so that the player's gold is no conflict), then WHILE_OTHER (a command) run, and the
 # game's own party put back: the other's work RAM in $other.
@@ -75,36 +66,6 @@ save_state() {
   done
 }
 
-# The editor in tmux: the gold screen opens (tarn reads the game), the player types 54321, and the
-# main menu shows again, the save not yet asked for.
-editor_edits_gold() {
-  pane_start --terminal --live "retroarch:$port"
-  pane_keys Enter
-  wait_screen pane_shows "Game loaded." "the editor did not read the game"
-  pane_keys Space 2
-  wait_screen pane_shows "(1) Gold" "no edit menu"
-  pane_keys 1
-  wait_screen pane_shows 'You have this much $' "the gold screen did not open"
-  pane_keys 54321 Enter
-  wait_screen pane_shows "Change successful" "the gold of 54321 was not taken"
-  pane_keys Space 5
-  wait_screen pane_lacks "(1) Gold" "no main menu after the edit"
-}
-
-# The save of the main menu with another session of the game running, whose work RAM is OTHER:
-# the window asks, "n" writes nothing, and the game's code still reads OTHER.
-editor_save_asked() {  # OTHER WHAT
-  pane_keys 3
-  wait_screen pane_shows "Save anyway? (Y|N)" "$2: the save did not ask"
-  pane_shows "The game changed since tarn read it (a state loaded?): read it again with (1)" ||
-    { pane capture-pane -p -t tarn >&2; fail "$2: the question does not say the game changed"; }
-  pane_keys n
-  wait_screen pane_lacks "Save anyway?" "$2: the question stayed after n"
-  [[ "$(peek 0 752)" == "$1" ]] || fail "$2: tarn wrote into the other session"
-  wait_bytes 0x1000 "$1" || fail "$2: the game's code does not read the other session as it was"
-  pane kill-server
-}
-
 # A state of another party loaded between the editor's read and its save.
 check_state_loaded() {
   other_party 9 save_state
@@ -112,7 +73,9 @@ check_state_loaded() {
   "$command" "$port" LOAD_STATE --no-reply
   wait_bytes 0x1000 "$other" || fail "RetroArch did not load the other party's state"
   editor_save_asked "$other" "a state loaded"
-  say "a state loaded between the editor's read and its save: asked, nothing written"
+  editor_reads_again_and_saves "$other" "a state loaded"
+  say "a state loaded between the editor's read and its save: asked, nothing written;" \
+    "saved after reading again"
 }
 
 # RetroArch quit and started again on the same port with another party in its battery RAM (which
@@ -126,7 +89,9 @@ check_restarted() {
   ra_start "$rom"
   wait_bytes 0x1000 "$other" || fail "RetroArch did not start with the other party"
   editor_save_asked "$other" "RetroArch restarted"
-  say "RetroArch restarted with another party between the editor's read and its save: asked, nothing written"
+  editor_reads_again_and_saves "$other" "RetroArch restarted"
+  say "RetroArch restarted with another party between the editor's read and its save: asked," \
+    "nothing written; saved after reading again"
 }
 
 # --- tarn set --live and the editor (see check_set_and_editor).

@@ -415,3 +415,65 @@ pane_lacks() { ! pane_shows "$1"; }
 wait_screen() {  # CONDITION TEXT FAILURE
   wait_for 20 "$1" "$2" || { pane capture-pane -p -t tarn >&2; fail "$3"; }
 }
+
+# Writes the work RAM's first bytes BYTES (as peek gives them), 64 at a time: a whole
+# WRITE_CORE_RAM of them is longer than RetroArch takes in one command.
+poke_all() {  # BYTES
+  local bytes=($1) at
+  for ((at = 0; at < ${#bytes[@]}; at += 64)); do
+    poke "$at" "${bytes[*]:at:64}"
+  done
+}
+
+# The editor in tmux: the gold screen opens (tarn reads the game), the player types 54321, and the
+# main menu shows again, the save not yet asked for.
+editor_edits_gold() {
+  pane_start --terminal --live "$emulator:$port"
+  pane_keys Enter
+  editor_loaded_edits_gold
+}
+
+# From "Game loaded.": the gold screen, 54321 typed there, and back to the main menu.
+editor_loaded_edits_gold() {
+  wait_screen pane_shows "Game loaded." "the editor did not read the game"
+  pane_keys Space 2
+  wait_screen pane_shows "(1) Gold" "no edit menu"
+  pane_keys 1
+  wait_screen pane_shows 'You have this much $' "the gold screen did not open"
+  pane_keys 54321 Enter
+  wait_screen pane_shows "Change successful" "the gold of 54321 was not taken"
+  pane_keys Space 5
+  wait_screen pane_lacks "(1) Gold" "no main menu after the edit"
+}
+
+# The save of the main menu with another session of the game running, whose work RAM is OTHER:
+# the window asks, "n" writes nothing, and the game's code still reads OTHER.
+editor_save_asked() {  # OTHER WHAT
+  pane_keys 3
+  wait_screen pane_shows "Save anyway? (Y|N)" "$2: the save did not ask"
+  pane_shows "The game changed since tarn read it (a state loaded?): read it again with (1)" ||
+    { pane capture-pane -p -t tarn >&2; fail "$2: the question does not say the game changed"; }
+  pane_keys n
+  wait_screen pane_lacks "Save anyway?" "$2: the question stayed after n"
+  [[ "$(peek 0 752)" == "$1" ]] || fail "$2: tarn wrote into the other session"
+  wait_bytes 0x1000 "$1" || fail "$2: the game's code does not read the other session as it was"
+}
+
+# Then as the question says: "(1)" reads the game again (closing the game read before), the
+# player types 54321 again, and the save lands in the session running now, OTHER with that gold
+# alone (31 D4 00) changed.
+editor_reads_again_and_saves() {  # OTHER WHAT
+  local expected=($1)
+  expected[0x1C]=31 expected[0x1D]=D4 expected[0x1E]=00
+  pane_keys 1
+  wait_screen pane_shows "do you want to close this file" "$2: (1) did not offer to read again"
+  pane_keys y
+  wait_screen pane_shows "File cleared press any key" "$2: the game read before was not closed"
+  pane_keys Space
+  editor_loaded_edits_gold
+  pane_keys 3
+  wait_screen pane_shows "Game saved!!!" "$2: the save after reading again did not say so"
+  wait_bytes 0x1000 "${expected[*]}" ||
+    fail "$2: the game's code does not read the gold saved after reading again"
+  pane kill-server
+}

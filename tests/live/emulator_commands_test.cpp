@@ -87,11 +87,15 @@ TEST(EmulatorCommands, StatusNamesWhetherAGameRunsAndItsSystem) {
   EXPECT_FALSE(contentless->running);
   EXPECT_FALSE(parseStatus(retroarch, "1.14.0\n"));
   EXPECT_FALSE(parseStatus(retroarch, "GET_STATUS RUNNING nes\n"));
-  const auto script = parseStatus(fceux, "S nes 1234 2\n");
+  const auto script = parseStatus(fceux, "S nes 1234 2 1767139200.312345\n");
   ASSERT_TRUE(script);
   EXPECT_EQ(script->system, "nes");
   EXPECT_EQ(script->frame, 1234u);
-  EXPECT_EQ(script->session, "loads 2");
+  // The mark of the script's start: FCEUX started again gives another session.
+  EXPECT_EQ(script->session, "loads 2 started 1767139200.312345");
+  const auto earlierScript = parseStatus(fceux, "S nes 1234 2\n");  // an earlier tarn's script
+  ASSERT_TRUE(earlierScript);
+  EXPECT_EQ(earlierScript->session, "loads 2");
   EXPECT_FALSE(parseStatus(fceux, "S nes\n")) << "a script of another tarn";
   EXPECT_FALSE(parseStatus(fceux, "S nes x 2\n"));
   EXPECT_FALSE(parseStatus(fceux, "GET_STATUS PLAYING nes,wram"));

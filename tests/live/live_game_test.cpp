@@ -98,7 +98,8 @@ TEST(LiveSet, AFieldTheGameAndTheCommandBothChangeIsRefusedAndNamed) {
 }
 
 // Another session of the game between tarn's read and its save: a state loaded (the script
-// counts loads; RetroArch says nothing, but many fields change at once), never written into.
+// counts loads; RetroArch says nothing, but many fields change at once) or FCEUX started again
+// (the script marks its start), never written into.
 TEST(LiveSet, AnotherSessionOfTheGameIsRefused) {
   Bytes otherParty = gameRam();
   writeLittleEndian(otherParty, 0x1C, 3, 111);
@@ -112,12 +113,17 @@ TEST(LiveSet, AnotherSessionOfTheGameIsRefused) {
   struct Case {
     EmulatorKind kind;
     const Bytes* state;
+    bool restarted;  // else a state loaded
   };
-  for (const Case& test :
-       {Case{retroarch, &otherParty}, Case{fceux, &otherParty}, Case{fceux, &goldOnly}}) {
+  for (const Case& test : {Case{retroarch, &otherParty, false}, Case{fceux, &otherParty, false},
+                           Case{fceux, &goldOnly, false}, Case{fceux, &goldOnly, true}}) {
     FakeEmulator emulator(test.kind);
     emulator.setWorkRam(gameRam());
-    emulator.loadStateAfterRead(1, *test.state);
+    if (test.restarted) {
+      emulator.restartAfterRead(1, *test.state);
+    } else {
+      emulator.loadStateAfterRead(1, *test.state);
+    }
     const SetRun run = setLive(emulator, {"gold=2222"});
     EXPECT_EQ(run.status, kBatchRefused);
     EXPECT_EQ(run.errors,

@@ -113,11 +113,24 @@ void FakeEmulator::everyFrame(std::function<void(std::span<std::uint8_t>)> frame
 }
 
 void FakeEmulator::loadStateAfterRead(int nth, std::vector<std::uint8_t> bytes) {
+  replaceAfterRead(nth, std::move(bytes), [this] { ++loads_; });
+}
+
+void FakeEmulator::restartAfterRead(int nth, std::vector<std::uint8_t> bytes) {
+  replaceAfterRead(nth, std::move(bytes), [this] {
+    loads_ = 0;
+    ++starts_;
+  });
+}
+
+void FakeEmulator::replaceAfterRead(int nth, std::vector<std::uint8_t> bytes,
+                                    std::function<void()> sessionChange) {
   const std::lock_guard lock(mutex_);
   changeAfter_ = nth;
-  change_ = [this, bytes = std::move(bytes)](std::span<std::uint8_t> ram) {
+  change_ = [bytes = std::move(bytes),
+             sessionChange = std::move(sessionChange)](std::span<std::uint8_t> ram) {
     std::copy(bytes.begin(), bytes.begin() + std::min(bytes.size(), ram.size()), ram.begin());
-    ++loads_;
+    sessionChange();
   };
 }
 
@@ -224,7 +237,8 @@ std::optional<std::string> FakeEmulator::reply(const std::string& request) {
   }
   if (parts[0] == (retroarch ? "GET_STATUS" : "S")) {
     return retroarch ? std::string("GET_STATUS PLAYING nes,wram,crc32=985237fd\n")
-                     : "S nes " + std::to_string(frame) + " " + std::to_string(loads_) + "\n";
+                     : "S nes " + std::to_string(frame) + " " + std::to_string(loads_) + " " +
+                           std::to_string(starts_) + "\n";
   }
   const std::uint32_t base = workRamBase(emulator_);
   if (parts[0] == (retroarch ? "READ_CORE_RAM" : "R") && parts.size() == 3) {

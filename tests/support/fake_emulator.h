@@ -57,6 +57,11 @@ class FakeEmulator {
   // Lua script counts the load).
   void loadStateAfterRead(int nth, std::vector<std::uint8_t> bytes);
 
+  // FCEUX started again after the reply to the Nth read, with `bytes` in its work RAM: the script
+  // counts no load and marks another start, and its game has run as many frames as before, so
+  // that the frame count does not tell.
+  void restartAfterRead(int nth, std::vector<std::uint8_t> bytes);
+
   // Writes that land nowhere, as FCEUX's while the cartridge has its work RAM switched off.
   void dropWrites() { dropWrites_ = true; }
 
@@ -66,6 +71,10 @@ class FakeEmulator {
 
  private:
   void serve();
+  // After the reply to the Nth read: the work RAM becomes `bytes`, and the script's status
+  // changes as `sessionChange` makes it (locked).
+  void replaceAfterRead(int nth, std::vector<std::uint8_t> bytes,
+                        std::function<void()> sessionChange);
   void serveFileRequest(const std::string& base);
   std::optional<std::string> reply(const std::string& request);
   std::uint64_t runFrames();  // the frames gone by since the start, each run once; locked
@@ -88,6 +97,7 @@ class FakeEmulator {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::uint64_t framesRun_ = 0;
   int loads_ = 0;
+  int starts_ = 1;  // the script's mark of its start
   std::thread thread_;
 };
 
