@@ -84,19 +84,28 @@ int setValues(EditedGame& game, std::ostream& errors, Read read) {
   return kBatchDone;
 }
 
+// show --json's object of the game; of the running game with its session, which set --json
+// --base holds against the session it reads.
+nlohmann::ordered_json shownJson(const SaveStateModel& model, const EditedGame& game) {
+  nlohmann::ordered_json json = showJson(model, itemNames(), game.kindName());
+  if (const std::optional<EmulatorStatus> status = game.lastStatus()) {
+    json["session"] = sessionJson(*status);
+  }
+  return json;
+}
+
 // Prints the game's values in `form`; `oneLine` puts a JSON object on one line (--watch).
 void printShow(const SaveStateModel& model, const EditedGame& game, const ShowForm& form,
                bool oneLine, std::ostream& out) {
-  const ItemCatalogue& catalogue = itemNames();
   if (form.json && form.oneOfMany) {
     nlohmann::ordered_json line = {{"path", game.name()}};
-    line.update(showJson(model, catalogue, game.kindName()));
+    line.update(shownJson(model, game));
     out << line.dump() << "\n";
   } else if (form.json) {
-    out << showJson(model, catalogue, game.kindName()).dump(oneLine ? -1 : 2) << "\n";
+    out << shownJson(model, game).dump(oneLine ? -1 : 2) << "\n";
   } else {
     out << (form.afterABlock ? "\n" : "") << (form.oneOfMany ? "==> " + game.name() + " <==\n" : "")
-        << showText(model, catalogue, game.kindName());
+        << showText(model, itemNames(), game.kindName());
   }
   out.flush();
 }
@@ -115,9 +124,18 @@ std::string jsonAssignments(const EditedGame& game, const nlohmann::ordered_json
   return readAssignments(catalogue, texts, assignments);
 }
 
+// Whether the emulator tells another session of the running game at this command's read than at
+// show's, whose object `base` is (an object without "session" tells nothing).
+bool sessionChangedSince(const EditedGame& game, const nlohmann::ordered_json& base) {
+  const std::optional<EmulatorStatus> shown = readSessionJson(base);
+  const std::optional<EmulatorStatus> now = game.lastStatus();
+  return shown && now && isAnotherSession(*shown, *now);
+}
+
 // The save rule from the player's earlier read (--base, show --json's object then): the fields
 // that `object` changes from it, unless the game changed them too since (`now`, read by this
-// command), or changed so much that it is another session of the running game.
+// command), or another session of the running game stands there now (the emulator says so, or
+// many fields changed at once).
 std::string editsSinceBase(const EditedGame& game, const nlohmann::ordered_json& object,
                            const nlohmann::ordered_json& base, const SaveStateModel& now,
                            std::vector<Assignment>& assignments) {
@@ -140,7 +158,7 @@ std::string editsSinceBase(const EditedGame& game, const nlohmann::ordered_json&
   }
   auto nowFields = std::make_unique<SaveStateImage>();
   encodeSaveState(now, *nowFields);
-  if (game.isLive() && changedAsAWhole(*read, *nowFields)) {
+  if (game.isLive() && (sessionChangedSince(game, base) || changedAsAWhole(*read, *nowFields))) {
     return kOtherGameText;
   }
   const SaveMerge merge = mergeForSave(*read, *player, *nowFields);

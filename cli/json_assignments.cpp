@@ -42,6 +42,9 @@ class Reader {
     }
     if (value.is_object()) {
       for (const auto& [key, part] : value.items()) {
+        if (isTold(name, key)) {
+          continue;
+        }
         if (isFixed(name, key)) {
           if (!part.is_null() && part != memberOf(current, key)) {
             return partName(name, key) + ": cannot be changed (it is " +
@@ -70,6 +73,12 @@ class Reader {
  private:
   static std::string partName(const std::string& parent, const std::string& key) {
     return parent.empty() ? key : parent + "." + key;
+  }
+
+  // What show --json tells of the running game at its read, its session, which is no value of the
+  // game: set --json --base holds it against the session it reads.
+  static bool isTold(const std::string& parent, const std::string& key) {
+    return parent.empty() && key == "session";
   }
 
   // What show --json gives that no edit changes: the kind of file, its path (show of many

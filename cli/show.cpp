@@ -141,6 +141,9 @@ std::string readShowJson(const Json& object, SaveStateModel& model) {
   if (!object.contains("format") || !object["format"].is_string()) {
     return std::string("format: ") + (object.contains("format") ? "not a text" : "missing");
   }
+  if (object.contains("session") && !readSessionJson(object)) {
+    return "session: not what show --json prints";
+  }
   for (const auto& [field, pointer] : fieldPointers()) {
     const bool item = field.entry->kind == FieldKind::item;
     const Json::json_pointer place = item ? pointer / "id" : pointer;
@@ -161,6 +164,34 @@ std::string readShowJson(const Json& object, SaveStateModel& model) {
     }
   }
   return {};
+}
+
+Json sessionJson(const EmulatorStatus& status) {
+  Json json = {{"status", status.session}};
+  if (status.frame) {
+    json["frame"] = *status.frame;
+  }
+  return json;
+}
+
+std::optional<EmulatorStatus> readSessionJson(const Json& object) {
+  const auto session = object.find("session");
+  if (session == object.end() || !session->is_object() || session->size() > 2) {
+    return std::nullopt;
+  }
+  const auto status = session->find("status");
+  const auto frame = session->find("frame");
+  if (status == session->end() || !status->is_string() ||
+      (frame == session->end() ? session->size() != 1 : !frame->is_number_unsigned())) {
+    return std::nullopt;
+  }
+  EmulatorStatus read;
+  read.running = true;
+  read.session = status->get<std::string>();
+  if (frame != session->end()) {
+    read.frame = frame->get<std::uint64_t>();
+  }
+  return read;
 }
 
 std::string showText(const SaveStateModel& model, const ItemCatalogue& catalogue,

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "catalogue/item_catalogue.h"
+#include "live/emulator_commands.h"
 #include "model/save_state_model.h"
 
 namespace tarn {
@@ -28,6 +30,16 @@ nlohmann::ordered_json showJson(const SaveStateModel& model, const ItemCatalogue
 // Every value must stand where show puts it, as show prints it (an item as {"id", ...}), within
 // what its bytes hold, and "format" must be a text. Returns the line that refuses the object,
 // naming the first value that is not so, or nothing; `model` is then whole only when nothing.
+// A "session" in the object must be as sessionJson makes it.
 std::string readShowJson(const nlohmann::ordered_json& object, SaveStateModel& model);
+
+// What show --json of the running game adds under "session": what tells this session of the game
+// from another, as the emulator told it at the read: {"status"} (RetroArch's content and
+// checksum; FCEUX's script: its count of loads and power cycles and the mark of its start) and,
+// from the script, "frame".
+nlohmann::ordered_json sessionJson(const EmulatorStatus& status);
+// The status that an object of show --json holds under "session", if it holds one as
+// sessionJson makes it.
+std::optional<EmulatorStatus> readSessionJson(const nlohmann::ordered_json& object);
 
 }  // namespace tarn

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "live/emulator_commands.h"
 #include "live/live_target.h"
 #include "model/save_state_model.h"
 
@@ -74,6 +75,9 @@ class EditedGame {
   virtual const SaveStateModel& lastRead() const = 0;
   // When the running game was last read; nothing for a file.
   virtual std::optional<std::chrono::system_clock::time_point> readAt() const = 0;
+  // What the emulator said of the running game at that read (what tells its session from
+  // another); nothing for a file.
+  virtual std::optional<EmulatorStatus> lastStatus() const = 0;
 };
 
 struct FileGameOptions {

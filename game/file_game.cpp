@@ -70,6 +70,7 @@ class FileGame final : public EditedGame {
   std::optional<std::chrono::system_clock::time_point> readAt() const override {
     return std::nullopt;
   }
+  std::optional<EmulatorStatus> lastStatus() const override { return std::nullopt; }
 
  private:
   bool readsStandardInput() const { return options_.standardInput != nullptr && path_ == "-"; }

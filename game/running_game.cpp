@@ -124,6 +124,9 @@ class RunningGame final : public EditedGame {
   std::optional<std::chrono::system_clock::time_point> readAt() const override {
     return read_ ? std::optional(readAt_) : std::nullopt;
   }
+  std::optional<EmulatorStatus> lastStatus() const override {
+    return read_ ? std::optional(status_) : std::nullopt;
+  }
 
  private:
   // A read becomes what tarn knows of the game.
@@ -138,13 +141,7 @@ class RunningGame final : public EditedGame {
   // Another session of the game than the one last read: the emulator says so (another content,
   // a state loaded, fewer frames run), or many fields changed at once.
   bool isOtherGame(const LiveRead& read) const {
-    if (read.status.session != status_.session) {
-      return true;
-    }
-    if (read.status.frame && status_.frame && *read.status.frame < *status_.frame) {
-      return true;
-    }
-    return changedAsAWhole(last_, read.image);
+    return isAnotherSession(status_, read.status) || changedAsAWhole(last_, read.image);
   }
 
   LiveGame game_;

@@ -109,6 +109,11 @@ std::optional<EmulatorStatus> parseStatus(EmulatorKind emulator, std::string_vie
                         std::string(details), std::nullopt};
 }
 
+bool isAnotherSession(const EmulatorStatus& earlier, const EmulatorStatus& later) {
+  return later.session != earlier.session ||
+         (earlier.frame && later.frame && *later.frame < *earlier.frame);
+}
+
 std::string readCommand(EmulatorKind emulator, std::size_t offset, std::size_t count) {
   // The address in hexadecimal, the count in decimal, as both take them.
   return std::string(readName(emulator)) + " " + hex(addressOf(emulator, offset), 1) + " " +

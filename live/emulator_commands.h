@@ -41,6 +41,10 @@ struct EmulatorStatus {
 };
 std::optional<EmulatorStatus> parseStatus(EmulatorKind emulator, std::string_view reply);
 
+// Whether the emulator's status at a later read tells another session of the game than at an
+// earlier one: another session value, or fewer frames run.
+bool isAnotherSession(const EmulatorStatus& earlier, const EmulatorStatus& later);
+
 // A read of `count` bytes from `offset`, and the bytes of its reply, which must answer exactly
 // that read (same address, `count` bytes); nothing otherwise. `failed` is set when the reply is
 // the emulator's "-1" for a read it refused.

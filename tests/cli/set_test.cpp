@@ -407,6 +407,16 @@ const BaseCase kBaseCases[] = {
      2,
      {},
      "party.1.weapon.sword.level: not a value show --json prints"},
+    {"--base with a session that show does not print",
+     {},
+     [](auto& o) { o["gold"] = 5; },
+     [](auto& b) {
+       b["session"] = {{"status", 7}};
+     },
+     {"--base", "BASE"},
+     2,
+     {},
+     "session: not what show --json prints"},
     {"--base that is not JSON",
      {},
      [](auto& o) { o["gold"] = 5; },

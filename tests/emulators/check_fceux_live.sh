@@ -6,7 +6,8 @@
 # command the script does not answer, and work RAM that the mapping check refuses, write nothing
 # and leave FCEUX running; the editor, driven in tmux, writes nothing into another session of the
 # game that the player makes with FCEUX's keys between its read and its save (a state loaded, a
-# power cycle, FCEUX quit and started again), and saves into it once it has read it again.
+# power cycle, FCEUX quit and started again), and saves into it once it has read it again; so
+# does set --json --base after show --json.
 #
 # check_fceux_live.sh --tarn TARN --lua LIVE_FCEUX_LUA --rom LIVE_ROM --pattern-rom ROM
 #                     --rewrite-rom REWRITE_ROM --command UDP_COMMAND --relay UDP_RELAY
@@ -99,42 +100,55 @@ power_cycle() {  # its hard-reset key (Ctrl+Shift+R): the cartridge keeps its ba
   fceux_key ctrl+shift+r frames_below "$from" || fail "FCEUX's hard-reset key did not reset it"
   wait_bytes 0x1000 "$other" || fail "the power cycle lost the battery RAM"
 }
-restart_with_other_party() {  # quit with its key (Ctrl+Q), which writes the battery file
-  set_other_fields
-  other=$(peek 0 752)
+# FCEUX quit with its key (Ctrl+Q), which writes the battery file; SIGTERM does not end it.
+fceux_quit() {
   fceux_key ctrl+q fceux_gone || broken "FCEUX's key Ctrl+Q did not quit it"
   wait "$fceux_pid" || true
+  fceux_pid=""
+}
+restart_with_other_party() {
+  set_other_fields
+  other=$(peek 0 752)
+  fceux_quit
   fceux_start "$lua" "$rom"
   wait_bytes 0x1000 "$other" || fail "FCEUX did not start again with the other party"
 }
 
-# Another session of the game between the editor's read and its save, as a player makes one
-# with FCEUX's own keys (its defaults in a fresh HOME), each case on an FCEUX started afresh with
-# the demo party: the save, made once the game has run past the frame of the editor's read (so
-# that the frame count going back cannot tell alone), asks, writes nothing on "n", and lands in
-# the new session once "(1)" has read it again.
+# Another session of the game between tarn's read and its save, as a player makes one with
+# FCEUX's own keys (its defaults in a fresh HOME), each case on an FCEUX started afresh with the
+# demo party: the save, made once the game has run past the frame of tarn's read (so that the
+# frame count going back cannot tell alone), is refused (the editor asks, "n" writes nothing),
+# and lands in the new session once the game is read again. CASE: what, the step before the read,
+# the step between the read and the save; FORM: what, the read, the refused save, the read again
+# and save.
 session_cases=(
   "a state loaded with FCEUX's key|save_other_state|load_other_state"
   "a power cycle with FCEUX's key|true|power_cycle"
   "FCEUX quit with its key and started again with another party|true|restart_with_other_party"
 )
+save_forms=(
+  "the editor's save|editor_edits_gold|editor_save_asked|editor_reads_again_and_saves"
+  "set --json --base after show --json|show_base|set_from_base_refused|set_from_base_again"
+)
 check_other_sessions() {
-  local case what before after read_at
-  for case in "${session_cases[@]}"; do
-    IFS='|' read -r what before after <<<"$case"
-    rm -f "$HOME/.fceux/sav/"*  # the battery file of the run before
-    fceux_start "$lua" "$rom"
-    wait_bytes 0x101C "39 30 00" || broken "the cartridge did not start"
-    "$before"
-    editor_edits_gold
-    read_at=$(fceux_frame)
-    "$after"
-    wait_for 60 frames_past "$read_at" || broken "$what: the game did not run past frame $read_at"
-    editor_save_asked "$other" "$what"
-    editor_reads_again_and_saves "$other" "$what"
-    fceux_stop
-    say "$what between the editor's read and its save: asked, nothing written; saved after" \
-      "reading again"
+  local form case how read refused again what before after read_at
+  for form in "${save_forms[@]}"; do
+    IFS='|' read -r how read refused again <<<"$form"
+    for case in "${session_cases[@]}"; do
+      IFS='|' read -r what before after <<<"$case"
+      rm -f "$HOME/.fceux/sav/"*  # the battery file of the run before
+      fceux_start "$lua" "$rom"
+      wait_bytes 0x101C "39 30 00" || broken "the cartridge did not start"
+      "$before"
+      "$read"
+      read_at=$(fceux_frame)
+      "$after"
+      wait_for 60 frames_past "$read_at" || broken "$what: the game did not run past frame $read_at"
+      "$refused" "$other" "$what, $how"
+      "$again" "$other" "$what, $how"
+      fceux_quit
+      say "$what between tarn's read and $how: refused, nothing written; saved after reading again"
+    done
   done
 }
 

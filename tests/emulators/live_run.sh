@@ -460,11 +460,8 @@ editor_save_asked() {  # OTHER WHAT
 }
 
 # Then as the question says: "(1)" reads the game again (closing the game read before), the
-# player types 54321 again, and the save lands in the session running now, OTHER with that gold
-# alone (31 D4 00) changed.
+# player types 54321 again, and the save lands in the session running now.
 editor_reads_again_and_saves() {  # OTHER WHAT
-  local expected=($1)
-  expected[0x1C]=31 expected[0x1D]=D4 expected[0x1E]=00
   pane_keys 1
   wait_screen pane_shows "do you want to close this file" "$2: (1) did not offer to read again"
   pane_keys y
@@ -473,7 +470,33 @@ editor_reads_again_and_saves() {  # OTHER WHAT
   editor_loaded_edits_gold
   pane_keys 3
   wait_screen pane_shows "Game saved!!!" "$2: the save after reading again did not say so"
+  pane kill-server
+  gold_saved_into "$@"
+}
+
+# The game's code reads OTHER with the player's gold 54321 (31 D4 00) alone changed.
+gold_saved_into() {  # OTHER WHAT
+  local expected=($1)
+  expected[0x1C]=31 expected[0x1D]=D4 expected[0x1E]=00
   wait_bytes 0x1000 "${expected[*]}" ||
     fail "$2: the game's code does not read the gold saved after reading again"
-  pane kill-server
+}
+
+# The same in a script's form: show --json's object kept as the base, and the player's gold 54321
+# given to set --json --base from it, which refuses another session (status 1, one line, nothing
+# written) until show has read the game again.
+show_base() {
+  "$tarn" show --live "$emulator:$port" --json >"$work/base.json" || fail "show --live --json failed"
+  jq '.gold = 54321' "$work/base.json" >"$work/edited.json"
+}
+set_from_base_refused() {  # OTHER WHAT
+  refused "tarn: The game changed since tarn read it (a state loaded?): read it again with (1)" \
+    set --live "$emulator:$port" --json - --base "$work/base.json" <"$work/edited.json"
+  [[ "$(peek 0 752)" == "$1" ]] || fail "$2: set --json --base wrote into the other session"
+}
+set_from_base_again() {  # OTHER WHAT
+  show_base
+  "$tarn" set --live "$emulator:$port" --json - --base "$work/base.json" <"$work/edited.json" ||
+    fail "$2: set --json --base after show read the game again failed"
+  gold_saved_into "$@"
 }

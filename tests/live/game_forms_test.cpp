@@ -305,5 +305,38 @@ TEST(GameForms, SetJsonWithABaseJudgesWhatTheGameDidSinceShow) {
   }
 }
 
+// Another session since show that FCEUX's script tells (a state loaded, FCEUX started again),
+// with one value changed alone: show's object names the session it read, and set --json --base
+// from it refuses the session there now, writing nothing.
+TEST(GameForms, SetJsonWithABaseRefusesASessionTheScriptTellsSinceShow) {
+  Bytes other = demo();
+  other[0x111] = other[0x121] = 9;  // Frionel's agility and its mirror
+  for (const bool restarted : {false, true}) {
+    FakeEmulator emulator(EmulatorKind::fceux);
+    emulator.setWorkRam(demo());
+    if (restarted) {
+      emulator.restartAfterRead(1, other);  // after show's read
+    } else {
+      emulator.loadStateAfterRead(1, other);
+    }
+    std::ostringstream shown;
+    std::ostringstream errors;
+    ASSERT_EQ(runShow(*runningGame(emulator.target()), {.json = true}, shown, errors), kBatchDone);
+    nlohmann::ordered_json object = nlohmann::ordered_json::parse(shown.str());
+    EXPECT_EQ(object["session"]["status"], "loads 0 started 1");
+    EXPECT_TRUE(object["session"]["frame"].is_number_unsigned());
+    object["gold"] = 4321;
+    std::istringstream input(object.dump());
+    const std::string names[] = {describeTarget(emulator.target())};
+    EXPECT_EQ(runSetJsonGames(
+                  names, [&](const std::string&) { return runningGame(emulator.target()); }, "-",
+                  input, errors, std::optional<std::string_view>(shown.str())),
+              kBatchRefused)
+        << restarted;
+    EXPECT_EQ(errors.str(), "tarn: " + std::string(kOtherGameText) + "\n") << restarted;
+    EXPECT_TRUE(emulator.workRam() == other) << restarted;
+  }
+}
+
 }  // namespace
 }  // namespace tarn::testing
