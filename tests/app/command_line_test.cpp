@@ -68,6 +68,7 @@ TEST(CommandLine, BadUsageIsOneLineAndStatusTwo) {
       {"set", "--live", "retroarch"},
       {"show", "a.st1", "--watch"},
       {"set", "--live", "retroarch", "--watch", "gold=5"},
+      {"show", "a.st1", "--base", "b.json"},
   };
   for (const auto& arguments : usages) {
     const ExecutableRun run = runExecutable(arguments);
