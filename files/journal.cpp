@@ -191,9 +191,9 @@ FileResult writeJournal(FileCalls& calls, const std::string& path, const std::st
   if (!journal.valid()) {
     return errorFromErrno(errno);
   }
-  // The mode reaches the file's group and the others; a user or group that the file's access
-  // list lets read it, or its owner where another user saves, is named in the journal's. Where
-  // that cannot be done, the mode alone stands: the journal holds and is trusted all the same.
+  // The mode reaches only this user's group and the others: the file's owner, its group and
+  // each user and group its access list lets read it are named in the journal's list. Where that
+  // cannot be done, the mode alone stands: the journal is whole and trusted all the same.
   calls.shareReading(journal.get(), file.descriptor.get(), file.status);
   const std::size_t markAt = encoded.size() - kCommitMarkSize;
   FileResult error = writeAt(calls, journal.get(), 0, encoded.first(markAt));

@@ -68,8 +68,8 @@ bool holdsOldOrNew(const JournalRecord& record, std::span<const std::uint8_t> fi
 // Writes the journal of the open `file` at `path`, created exclusively (never through a link),
 // readable by whoever may read the file and writable by this user alone, flushed, then its commit
 // mark, flushed, then its folder, so that a journal without its mark was never the go-ahead for
-// writing the file. A folder that lets this user create nothing in it fails the
-// create with EACCES, EPERM or EROFS (see isCreateRefusal); a name taken, with EEXIST.
+// writing the file. A folder that lets this user create nothing in it fails the create with
+// EACCES, EPERM or EROFS (see isCreateRefusal); a name taken, with EEXIST.
 FileResult writeJournal(FileCalls& calls, const std::string& path, const std::string& folder,
                         std::span<const std::uint8_t> encoded, const fileio::OpenFile& file);
 bool isCreateRefusal(const FileResult& result);
