@@ -68,21 +68,31 @@ source "$here/wait_for.sh"
 running() { kill -0 "$emulator_pid" 2>/dev/null; }
 stopped() { ! running; }
 
-# press KEY COMMAND...: types KEY into the emulator's window and waits up to a second for
-# COMMAND to succeed; types it again if not, 30 times at most. The emulators drop the keys that
-# come while their window is still settling, and may make their window anew (which takes the
-# focus with it): each time the window is looked up and given the focus again. Every key used
-# here may come twice.
+# press KEY COMMAND...: holds KEY down in the emulator's window until COMMAND succeeds, 2 s at
+# most, then lets it go; holds it again if not, 30 times at most. Mednafen reads the keyboard's
+# state once a frame, so a key let go within a frame is never seen: on a loaded machine, with slow
+# frames, that is nearly every tap. Held until answered, a key is one press however slow the
+# frames (the display has no auto-repeat). The emulators also drop the keys that come while their
+# window is still settling, and may make their window anew (which takes the focus with it): each
+# time the window is looked up and given the focus again. A key's answer may be the emulator's
+# end (Alt+Q), its window gone first. Every key used here may come twice.
 press() {
-  local key=$1 _
+  local key=$1 _ answered
   shift
   for _ in $(seq 30); do
-    focus_window
-    xdotool key "$key"
-    wait_for 1 "$@" && return 0
+    wait_for 10 answered_or_window "$@" || broken "the $emulator_name window went away"
+    "$@" && return 0
+    timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null ||
+      echo "check_emulator: $emulator: the window $window took no focus" >>"$emulator_log"
+    xdotool keydown "$key"
+    answered=yes
+    wait_for 2 "$@" || answered=""
+    xdotool keyup "$key"
+    [[ -n $answered ]] && return 0
   done
   return 1
 }
+answered_or_window() { "$@" || find_window; }
 
 # The emulators name their files after the cartridge file.
 cp "$rom" "$work/wram.nes"
@@ -99,7 +109,7 @@ unset FONTCONFIG_PATH GTK_THEME GTK2_RC_FILES QT_STYLE_OVERRIDE QT_QPA_PLATFORMT
 export SDL_AUDIODRIVER=dummy
 
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -r 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_for 30 test -s "$work/display" || broken "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
@@ -137,13 +147,6 @@ find_window() {
   [[ -n "$window" ]] && return 0
   running || broken "$emulator_name died ($(tail -n2 "$emulator_log"))"
   return 1
-}
-
-# Gives the emulator's window, as it is now, the keyboard.
-focus_window() {
-  wait_for 10 find_window || broken "the $emulator_name window went away"
-  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null ||
-    echo "check_emulator: $emulator: the window $window took no focus" >>"$emulator_log"
 }
 
 stopped_emulator() {  # NAME: waits for the emulator's end, which it was told to come to
