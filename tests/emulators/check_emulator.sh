@@ -105,8 +105,10 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 export FONTCONFIG_FILE="$here/fonts.conf"
 unset FONTCONFIG_PATH GTK_THEME GTK2_RC_FILES QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME \
   QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR GDK_SCALE GDK_DPI_SCALE FCEUX_HOME MEDNAFEN_HOME \
-  XDG_CONFIG_DIRS XDG_DATA_DIRS XDG_RUNTIME_DIR WAYLAND_DISPLAY SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
+  XDG_CONFIG_DIRS XDG_DATA_DIRS XDG_RUNTIME_DIR WAYLAND_DISPLAY
+# SDL's video on the X display alone: an emulator that fails to reach it ends, where SDL would
+# run it on its offscreen driver, windowless and deaf to keys. No sound device either.
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 start_display() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -r 3>"$work/display" 2>"$work/xvfb.log" &
@@ -131,20 +133,41 @@ fresh_home() {
 }
 
 # Starts the emulator in the background and waits for its window (title matching WINDOW, a
-# regular expression).
+# regular expression). A start that ends before its window shows did nothing and is made again,
+# 3 times at most: on a loaded machine an emulator now and then fails to reach the display.
 start_emulator() {  # NAME WINDOW LOG COMMAND...
   emulator_name=$1 window_title=$2 emulator_log=$3
   shift 3
-  "$@" >>"$emulator_log" 2>&1 &
-  emulator_pid=$!
+  local start
+  for start in 1 2 3; do
+    "$@" >>"$emulator_log" 2>&1 &
+    emulator_pid=$!
+    wait_for 60 window_or_end || broken "no $emulator_name window"
+    [[ -n "$window" ]] && return 0
+    wait "$emulator_pid" || true
+    echo "check_emulator: $emulator_name ended before its window showed (start $start)" >>"$emulator_log"
+  done
+  emulator_pid=""
+  broken "$emulator_name ended before its window showed, at each of 3 starts ($(tail -n3 "$emulator_log"))"
+}
+window_or_end() { window_shown || stopped; }
+
+# The emulator's window, in $window: a visible one of its own whose title matches $window_title
+# (xdotool's search by pid also gives the root window, which has no pid).
+window_shown() {
+  local candidate
   window=""
-  wait_for 60 find_window || broken "no $emulator_name window"
+  for candidate in $(xdotool search --onlyvisible --pid "$emulator_pid" --name "$window_title" 2>/dev/null); do
+    if [[ "$(xdotool getwindowpid "$candidate" 2>/dev/null)" == "$emulator_pid" ]]; then
+      window=$candidate
+      return 0
+    fi
+  done
+  return 1
 }
 
 find_window() {
-  window="$(xdotool search --onlyvisible --pid "$emulator_pid" --name "$window_title" 2>/dev/null |
-    head -n1)"
-  [[ -n "$window" ]] && return 0
+  window_shown && return 0
   running || broken "$emulator_name died ($(tail -n2 "$emulator_log"))"
   return 1
 }
