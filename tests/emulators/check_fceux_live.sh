@@ -172,9 +172,9 @@ if [[ $fceux_link == udp ]]; then
     set --live "retroarch:$port" gold=5
 else
   # A script on another port: none keeps its files ready there.
-  unused=$(free_port)
-  refused "tarn: No emulator answers on 127.0.0.1:$unused: is FCEUX running tarn's live_fceux.lua?" \
-    set --live "fceux:$unused" gold=5
+  hold_silent_port
+  refused "tarn: No emulator answers on 127.0.0.1:$silent_port: is FCEUX running tarn's live_fceux.lua?" \
+    set --live "fceux:$silent_port" gold=5
 fi
 [[ "$(peek 0 752)" == "$before" ]] || fail "a refused command changed the work RAM"
 say "nothing answers: one line, nothing written, FCEUX still running"

@@ -113,9 +113,9 @@ check_restarted
 
 # --- refusals (see refused): one line each, nothing written, RetroArch still running.
 before=$(peek 0 752)
-unused=$(free_port)
-refused "tarn: No emulator answers on 127.0.0.1:$unused: is network_cmd_enable on?" \
-  set --live "retroarch:$unused" gold=5
+hold_silent_port
+refused "tarn: No emulator answers on 127.0.0.1:$silent_port: is network_cmd_enable on?" \
+  set --live "retroarch:$silent_port" gold=5
 # The Lua script's commands, which RetroArch does not know: it must neither answer nor crash.
 refused "tarn: No emulator answers on 127.0.0.1:$port: is FCEUX running tarn's live_fceux.lua?" \
   set --live "fceux:$port" gold=5

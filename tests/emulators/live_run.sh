@@ -40,6 +40,16 @@ say() { echo "$label: $*"; }
 free_port() { "$command" --free-port; }
 port=$(free_port)
 
+# A port where nothing answers, in $silent_port: held, never answered, by udp_command until the
+# check ends, so that no emulator or relay of a check beside this one takes it meanwhile.
+hold_silent_port() {
+  rm -f "$work/silent_port"
+  "$command" --hold-port >"$work/silent_port" &
+  helper_pids+=("$!")
+  wait_for 10 test -s "$work/silent_port" || broken "udp_command --hold-port gave no port"
+  silent_port=$(cat "$work/silent_port")
+}
+
 # The fonts of the emulator checks' own fontconfig (fonts.conf), nothing of the machine's.
 export FONTCONFIG_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fonts.conf"
 unset FONTCONFIG_PATH
@@ -48,7 +58,7 @@ mkdir -p "$HOME/.fceux/fcs" "$HOME/.fceux/sav" "$work/saves" "$work/states"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-wait_for 10 test -s "$work/display" || broken "Xvfb did not start"
+wait_for 30 test -s "$work/display" || broken "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # The settings the checks depend on; EXTRA_SETTINGS (lines) adds to them.

@@ -2,6 +2,8 @@
 // emulator's command port) and prints the reply without its line end. Exit status: 0 answered
 // (or sent, with --no-reply), 1 no answer within a second, 2 bad usage.
 // udp_command --free-port: prints a UDP port of the loopback address that nothing holds now.
+// udp_command --hold-port: prints such a port and holds it, never answering, until killed: a port
+// where nothing answers that no other program can take meanwhile.
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -16,8 +18,8 @@
 
 namespace {
 
-// The port the system gives a socket bound to port 0, let go again at once.
-int freePort() {
+// A socket bound to the port the system gives for port 0; -1 when none.
+int boundSocket(int& port) {
   const int probe = socket(AF_INET, SOCK_DGRAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -26,18 +28,35 @@ int freePort() {
   if (probe < 0 || bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     std::perror("udp_command");
+    return -1;
+  }
+  port = ntohs(address.sin_port);
+  return probe;
+}
+
+// Prints the port of a bound socket; lets it go again at once, or holds it until a signal ends
+// the program.
+int printPort(bool hold) {
+  int port = 0;
+  const int socket = boundSocket(port);
+  if (socket < 0) {
     return 2;
   }
-  close(probe);
-  std::printf("%d\n", ntohs(address.sin_port));
+  std::printf("%d\n", port);
+  std::fflush(stdout);
+  while (hold) {
+    pause();
+  }
+  close(socket);
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--free-port") {
-    return freePort();
+  if (argc == 2 &&
+      (std::string(argv[1]) == "--free-port" || std::string(argv[1]) == "--hold-port")) {
+    return printPort(std::string(argv[1]) == "--hold-port");
   }
   if (argc < 3 || argc > 4) {
     std::fputs("usage: udp_command PORT COMMAND [--no-reply]\n", stderr);
