@@ -504,6 +504,13 @@ TEST(TerminalInTmux, TheEditorEditsTheRunningGameInTheTerminal) {
   EXPECT_TRUE(waitUntil([&] { return pane.text().find("Game saved!!!") != std::string::npos; }))
       << pane.text();
   EXPECT_NE(pane.text().find("Live: RetroArch on 127.0.0.1:"), std::string::npos);
+  // The title says when the game was last read (HH:MM:SS), and that nothing is left unsaved.
+  const std::string read =
+      "tarn - live: RetroArch on 127.0.0.1:" + std::to_string(emulator.target().port) + ", read ";
+  EXPECT_TRUE(waitUntil([&] {
+    const std::string title = paneTitle(pane);
+    return title.substr(0, read.size()) == read && title.size() == read.size() + 8;
+  })) << paneTitle(pane);
   std::vector<std::uint8_t> expected = demoSaveState();
   writeLittleEndian(expected, 0x1C, 3, 123456);
   EXPECT_EQ(emulator.workRam(), expected);
