@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -150,7 +151,7 @@ class TerminalBackend : public Backend {
     pending_.erase(0, decodeTerminalKeys(pending_, true, buffer));
     // An Esc or a sequence cut short: the rest follows within the bound, or it is what it is.
     while (!pending_.empty() && !inputGone_) {
-      if (!wait(kEscapeWaitMs)) {
+      if (!waitForKeys(kEscapeWaitMs)) {
         pending_.erase(0, decodeTerminalKeys(pending_, false, buffer));
         break;
       }
@@ -203,6 +204,23 @@ class TerminalBackend : public Backend {
       closed_ = true;
     }
     return false;
+  }
+
+  // Waits until keys arrive or `timeoutMs` has passed: a resize or a continue meanwhile is taken
+  // in and the wait goes on, so that the rest of a sequence is not cut from its Esc.
+  bool waitForKeys(int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0 || inputGone_) {
+        return false;
+      }
+      if (wait(static_cast<int>(left))) {
+        return true;
+      }
+    }
   }
 
   void takeNotes() {
