@@ -65,30 +65,22 @@ broken() { echo "check_emulator: $emulator: $*" >&2; exit 2; }
 say() { echo "check_emulator: $emulator: $*"; }
 
 source "$here/wait_for.sh"
+source "$here/keys.sh"
 running() { kill -0 "$emulator_pid" 2>/dev/null; }
 stopped() { ! running; }
 
-# press KEY COMMAND...: holds KEY down in the emulator's window until COMMAND succeeds, 2 s at
-# most, then lets it go; holds it again if not, 30 times at most. Mednafen reads the keyboard's
-# state once a frame, so a key let go within a frame is never seen: on a loaded machine, with slow
-# frames, that is nearly every tap. Held until answered, a key is one press however slow the
-# frames (the display has no auto-repeat). The emulators also drop the keys that come while their
+# press KEY COMMAND...: holds KEY down in the emulator's window until COMMAND succeeds (hold_key),
+# holds it again if not, 30 times at most: the emulators drop the keys that come while their
 # window is still settling, and may make their window anew (which takes the focus with it): each
-# time the window is looked up and given the focus again. A key's answer may be the emulator's
-# end (Alt+Q), its window gone first. Every key used here may come twice.
+# time the window is looked up again. A key's answer may be the emulator's end (Alt+Q), its
+# window gone first. Every key used here may come twice.
 press() {
-  local key=$1 _ answered
+  local key=$1 _
   shift
   for _ in $(seq 30); do
     wait_for 10 answered_or_window "$@" || broken "the $emulator_name window went away"
     "$@" && return 0
-    timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null ||
-      echo "check_emulator: $emulator: the window $window took no focus" >>"$emulator_log"
-    xdotool keydown "$key"
-    answered=yes
-    wait_for 2 "$@" || answered=""
-    xdotool keyup "$key"
-    [[ -n $answered ]] && return 0
+    hold_key "$window" "$key" "$@" 2>>"$emulator_log" && return 0
   done
   return 1
 }
@@ -152,19 +144,8 @@ start_emulator() {  # NAME WINDOW LOG COMMAND...
 }
 window_or_end() { window_shown || stopped; }
 
-# The emulator's window, in $window: a visible one of its own whose title matches $window_title
-# (xdotool's search by pid also gives the root window, which has no pid).
-window_shown() {
-  local candidate
-  window=""
-  for candidate in $(xdotool search --onlyvisible --pid "$emulator_pid" --name "$window_title" 2>/dev/null); do
-    if [[ "$(xdotool getwindowpid "$candidate" 2>/dev/null)" == "$emulator_pid" ]]; then
-      window=$candidate
-      return 0
-    fi
-  done
-  return 1
-}
+# The emulator's window, in $window: a visible one of its own whose title matches $window_title.
+window_shown() { window=$(own_window "$emulator_pid" "$window_title"); }
 
 find_window() {
   window_shown && return 0

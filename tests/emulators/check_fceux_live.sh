@@ -40,19 +40,20 @@ fi
 emulator=fceux
 source "$(dirname "$0")/live_run.sh"
 
-# FCEUX's window, as it is now, given the keyboard; KEY (xdotool's name) typed until CONDITION...
-# holds, once a second, 30 times at most: FCEUX drops keys that come while its window settles,
-# and each key used here does no harm when it comes twice.
+# KEY (xdotool's name) held down in FCEUX's window, as it is now, until CONDITION... holds
+# (hold_key), and held again if not, 30 times at most: FCEUX drops keys that come while its
+# window settles, and each key used here does no harm when it comes twice. Its window may be
+# gone before the condition holds (Ctrl+Q).
 fceux_key() {  # KEY CONDITION...
   local key=$1 window _
   shift
   for _ in $(seq 30); do
-    window=$(xdotool search --onlyvisible --pid "$fceux_pid" 2>/dev/null | head -n1) || true
-    if [[ -n "$window" ]]; then
-      timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
-      xdotool key "$key"
+    "$@" && return 0
+    if window=$(own_window "$fceux_pid"); then
+      hold_key "$window" "$key" "$@" 2>>"$work/fceux.log" && return 0
+    else
+      wait_for 1 "$@" && return 0
     fi
-    wait_for 1 "$@" && return 0
   done
   return 1
 }

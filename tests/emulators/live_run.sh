@@ -5,6 +5,7 @@
 # gives $work, $port and the functions.
 
 source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/keys.sh"
 
 export PATH="$PATH:/usr/games"
 work="$(mktemp -d)"
@@ -56,7 +57,7 @@ unset FONTCONFIG_PATH
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
 mkdir -p "$HOME/.fceux/fcs" "$HOME/.fceux/sav" "$work/saves" "$work/states"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -r 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 wait_for 30 test -s "$work/display" || broken "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
