@@ -102,8 +102,11 @@ unset FONTCONFIG_PATH GTK_THEME GTK2_RC_FILES QT_STYLE_OVERRIDE QT_QPA_PLATFORMT
 # run it on its offscreen driver, windowless and deaf to keys. No sound device either.
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
+# The display: no auto-repeat (-r), so that a key held down is one press, and no reset when its
+# last client leaves (-noreset): a server resetting between two xdotool calls refuses the
+# emulator that connects meanwhile.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -r 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -r 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_for 30 test -s "$work/display" || broken "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"

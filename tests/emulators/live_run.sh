@@ -57,7 +57,8 @@ unset FONTCONFIG_PATH
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
 mkdir -p "$HOME/.fceux/fcs" "$HOME/.fceux/sav" "$work/saves" "$work/states"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -r 3>"$work/display" 2>"$work/xvfb.log" &
+# No auto-repeat and no reset when the last client leaves (see check_emulator.sh).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -r 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 wait_for 30 test -s "$work/display" || broken "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"

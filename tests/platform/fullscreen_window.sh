@@ -5,7 +5,8 @@
 set -euo pipefail
 tarn=$1
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# -noreset: a server that resets when its last client leaves refuses the one connecting then.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 trap 'kill $tarn_pid $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 tarn_pid=""

@@ -11,7 +11,8 @@ shift 2
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine}-window"
 wineserver="$(dirname "$wine")/wineserver"
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+# -noreset: a server that resets when its last client leaves refuses the one connecting then.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w 2>/dev/null || true;
       kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT

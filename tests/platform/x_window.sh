@@ -9,7 +9,8 @@ icon=$2
 xdnd_drop=$3
 source "$(dirname "$0")/../emulators/wait_for.sh"
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# -noreset: a server that resets when its last client leaves refuses the one connecting then.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 tarn_pid=""
 # The check is over when this runs: nothing is left to shut down gently.
