@@ -13,8 +13,11 @@ xvfb_pid=""
 retroarch_pid=""
 fceux_pid=""
 helper_pids=()  # the checks' own helpers running beside RetroArch
+port_lock_files=()  # the locks of the ports the check took (free_port), removed at its end
 pane_socket="$work/tmux.socket"  # the tmux server of the editor's pane, if a check starts one
 cleanup() {
+  # Removed while still held, so that no other check takes a lock on a file about to go.
+  rm -f ${port_lock_files[@]+"${port_lock_files[@]}"}
   [[ -S "$pane_socket" ]] && pane kill-server 2>/dev/null || true
   for pid in ${helper_pids[@]+"${helper_pids[@]}"}; do
     kill "$pid" 2>/dev/null || true
@@ -37,9 +40,28 @@ fail() { echo "$label: $*" >&2; exit 1; }
 broken() { echo "$label: $*" >&2; exit 2; }
 say() { echo "$label: $*"; }
 
-# Ports that nothing holds, so that checks running side by side do not meet.
-free_port() { "$command" --free-port; }
-port=$(free_port)
+# free_port NAME: puts in the variable NAME a port that nothing holds, for an emulator or a relay
+# to bind. It lies below the system's range of ephemeral ports, which it hands to client sockets
+# meanwhile, and is kept for the check's life by a lock that the checks running side by side
+# share: between a port's choice and the emulator's bind, another check could choose it too.
+port_locks=/tmp/tarn-emulator-ports-$UID
+free_port() {
+  local -n chosen=$1
+  local candidate lock _
+  mkdir -p "$port_locks"
+  for _ in $(seq 100); do
+    candidate=$("$command" --free-port) || broken "udp_command --free-port failed"
+    exec {lock}>"$port_locks/$candidate"
+    if flock -n "$lock"; then
+      port_lock_files+=("$port_locks/$candidate")
+      chosen=$candidate
+      return 0
+    fi
+    exec {lock}>&-
+  done
+  broken "no free port that another check has not reserved"
+}
+free_port port
 
 # A port where nothing answers, in $silent_port: held, never answered, by udp_command until the
 # check ends, so that no emulator or relay of a check beside this one takes it meanwhile.
@@ -225,7 +247,7 @@ wait_bytes() {  # OFFSET BYTES
 # value; the user's fields (gold 111111, the fourth member's vitality 77) land.
 check_game_change() {  # CHANGE READ_REPLY_PREFIX
   local relay_port relay_pid
-  relay_port=$(free_port)
+  free_port relay_port
   "$relay" "$relay_port" "$port" 1 "$1" "$2" >"$work/relay.out" &
   relay_pid=$!
   helper_pids+=("$relay_pid")
@@ -313,7 +335,7 @@ game_write() {  # OFFSET BYTES
 through_relay() {  # OFFSET BYTES TARN_ARGUMENTS...
   local relay_port relay_pid status=0 prefix="READ_CORE_RAM "
   [[ $emulator == fceux ]] && prefix="R "
-  relay_port=$(free_port)
+  free_port relay_port
   rm -f "$work/relay.out"  # an earlier relay's "ready"
   "$relay" "$relay_port" "$port" 1 "$(game_write "$1" "$2")" "$prefix" >"$work/relay.out" &
   relay_pid=$!
