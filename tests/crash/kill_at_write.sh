@@ -13,7 +13,9 @@ pwrite_held() {  # the tracee sits in a tracing stop at the entry of pwrite64 (x
 kill_at_write() {
   local n=$1
   shift
-  strace -o /dev/null -e trace=pwrite64 -e "inject=pwrite64:delay_enter=5000000:when=$n" \
+  # Held for up to a minute, which the look below finds however loaded the machine; the kill
+  # ends the hold at once.
+  strace -o /dev/null -e trace=pwrite64 -e "inject=pwrite64:delay_enter=60000000:when=$n" \
     "$@" >/dev/null 2>&1 &
   local tracer=$! held= tracee wait
   for ((wait = 0; wait < 300; wait++)); do
