@@ -241,6 +241,17 @@ wait_bytes() {  # OFFSET BYTES
   return 1
 }
 
+# Waits until udp_relay (PID) listens, which it says in $work/relay.out; its end first ends the
+# check: tarn's datagrams to a relay not yet listening would find nothing answering.
+relay_ready() {  # PID
+  wait_for 30 relay_listens "$1" || broken "udp_relay did not start listening"
+}
+relay_listens() {
+  [[ -s "$work/relay.out" ]] && return 0
+  kill -0 "$1" 2>/dev/null || broken "udp_relay ended at its start"
+  return 1
+}
+
 # The game changes a field between tarn's read and its write: udp_relay ($relay) passes tarn's
 # datagrams on to the emulator and, after tarn's first read, sends CHANGE (Guy spends magic
 # points: the current ones, at 0x18E, become 3) to the emulator itself. Those keep the game's
@@ -248,10 +259,11 @@ wait_bytes() {  # OFFSET BYTES
 check_game_change() {  # CHANGE READ_REPLY_PREFIX
   local relay_port relay_pid
   free_port relay_port
+  rm -f "$work/relay.out"  # an earlier relay's "ready"
   "$relay" "$relay_port" "$port" 1 "$1" "$2" >"$work/relay.out" &
   relay_pid=$!
   helper_pids+=("$relay_pid")
-  wait_for 5 test -s "$work/relay.out" || true
+  relay_ready "$relay_pid"
   "$tarn" set --live "$emulator:$relay_port" gold=111111 party.4.vitality=77 >"$work/set.log" 2>&1 ||
     { cat "$work/set.log" >&2; fail "tarn set --live through the relay failed"; }
   kill "$relay_pid"
@@ -340,7 +352,7 @@ through_relay() {  # OFFSET BYTES TARN_ARGUMENTS...
   "$relay" "$relay_port" "$port" 1 "$(game_write "$1" "$2")" "$prefix" >"$work/relay.out" &
   relay_pid=$!
   helper_pids+=("$relay_pid")
-  wait_for 5 test -s "$work/relay.out" || true
+  relay_ready "$relay_pid"
   shift 2
   "${@//RELAY/$emulator:$relay_port}" >"$work/relayed.out" 2>"$work/relayed.err" || status=$?
   echo "$status" >"$work/relayed.status"
