@@ -3,11 +3,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "support/test_files.h"
 
 extern char** environ;
 
 namespace tarn::testing {
+namespace {
+
+constexpr int kStartAttempts = 3;
+
+}  // namespace
 
 ExecutableRun runExecutable(const std::vector<std::string>& arguments,
                             std::string_view standardInput) {
@@ -35,18 +43,32 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments,
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // A loaded machine may refuse a new process for a moment (EAGAIN); a start that failed ran
+  // nothing of the test, so it is tried again.
   pid_t child = 0;
   ExecutableRun run;
-  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  std::string runnerErrors;
+  int spawned = -1;
+  for (int attempt = 1; attempt <= kStartAttempts && spawned != 0; ++attempt) {
+    spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    if (spawned != 0) {
+      runnerErrors +=
+          "(the test runner: posix_spawn failed: " + std::string(std::strerror(spawned)) + ")\n";
+    }
+  }
+  if (spawned == 0) {
     int waitStatus = 0;
-    waitpid(child, &waitStatus, 0);
+    while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
     run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    runnerErrors.clear();
   }
   posix_spawn_file_actions_destroy(&actions);
   const std::vector<std::uint8_t> errorBytes = readBytes(errorPath);
   const std::vector<std::uint8_t> outputBytes = readBytes(outputPath);
   run.standardError.assign(errorBytes.begin(), errorBytes.end());
   run.standardOutput.assign(outputBytes.begin(), outputBytes.end());
+  run.standardError += runnerErrors;
   return run;
 }
 
