@@ -1,5 +1,5 @@
 // runExecutable on Windows: CreateProcessW with one command line, quoted as the C runtime splits
-// it, standard error into a file and standard output into NUL.
+// it, standard input from a file, standard error and standard output into files.
 #include <windows.h>
 
 #include "support/test_files.h"
