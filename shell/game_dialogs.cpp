@@ -67,7 +67,8 @@ void waitForKey(Screen& screen) {
 
 }  // namespace
 
-bool loadGame(Screen& screen, EditedGame& game, SaveStateModel& model) {
+bool loadGame(Screen& screen, EditedGame& game, SaveStateModel& model,
+              const std::function<void()>& read) {
   if (game.isLive()) {
     eraseDialogRows(screen);
     screen.moveTo(13, 3);
@@ -85,6 +86,9 @@ bool loadGame(Screen& screen, EditedGame& game, SaveStateModel& model) {
   }
   for (const std::string& note : report.notes) {
     screen.printLine(note);
+  }
+  if (report.done && read) {
+    read();
   }
   waitForKey(screen);
   return report.done;

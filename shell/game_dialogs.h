@@ -14,8 +14,10 @@ namespace tarn {
 // says "File loaded. " or why it could not (the file's kind, and that an interrupted save was
 // undone first, when one was). The running game, over the main menu where the file-name prompt
 // stands: names it, then "Game loaded. " or why not. Then waits for a key. Returns whether the
-// game was read into `model`.
-bool loadGame(Screen& screen, EditedGame& game, SaveStateModel& model);
+// game was read into `model`; a game read is told to `read`, if any, before the wait, so that
+// the title names it while the message shows.
+bool loadGame(Screen& screen, EditedGame& game, SaveStateModel& model,
+              const std::function<void()>& read = {});
 
 // The main menu's save, over the main menu: saves by the save rule, asking first when another
 // program changed the file, when the player and the other side changed the same fields (naming

@@ -56,12 +56,11 @@ KeyPress waitForChoiceOrFile(Screen& screen, std::optional<std::string>& opened)
 // the run as it was.
 bool loadFile(Screen& screen, RunState& run, std::string_view path) {
   std::unique_ptr<EditedGame> file = fileGame(std::string(path), {run.keepBackup});
-  if (!loadGame(screen, *file, run.session.model)) {
-    return false;
-  }
-  run.game = std::move(file);
-  run.loaded = true;
-  return true;
+  EditedGame& game = *file;
+  return loadGame(screen, game, run.session.model, [&] {
+    run.game = std::move(file);
+    run.loaded = true;
+  });
 }
 
 }  // namespace
@@ -91,7 +90,7 @@ void runMainMenu(Screen& screen, RunState& run) {
       continue;
     }
     if (choice.is('1') && !run.loaded && live) {
-      run.loaded = loadGame(screen, *run.game, run.session.model);
+      loadGame(screen, *run.game, run.session.model, [&] { run.loaded = true; });
     } else if (choice.is('1') && !run.loaded && !opened) {
       promptFileName(screen, run);
     }
@@ -143,7 +142,7 @@ void loadGameAtStart(Screen& screen, RunState& run) {
   drawMainMenu(screen);
   drawLiveGameLine(screen, run);
   screen.printLine("1");
-  run.loaded = loadGame(screen, *run.game, run.session.model);
+  loadGame(screen, *run.game, run.session.model, [&] { run.loaded = true; });
 }
 
 void showNoFileError(Screen& screen) {

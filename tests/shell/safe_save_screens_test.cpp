@@ -209,6 +209,16 @@ TEST(WindowClose, EndsTheProgramAndAsksFirstWhenEditsAreUnsaved) {
   EXPECT_EQ(runEditor(screen), kExitQuit);
   EXPECT_TRUE(readBytes(file.path) == file.original);
   const std::vector<std::string> titles = {"tarn", "tarn - party.st1", "tarn - party.st1 *"};
+  {
+    // The title names the file while "File loaded." waits for its key.
+    std::string loadedTitle;
+    ClosingBackend loading({"x1" + file.path + "{Enter}",
+                            std::function<void()>([&] { loadedTitle = loading.titles.back(); }),
+                            std::string(" ")});
+    Screen loadingScreen(loading);
+    EXPECT_EQ(runEditor(loadingScreen), kExitScriptUsedUp);
+    EXPECT_EQ(loadedTitle, "tarn - party.st1");
+  }
   for (const std::string& title : titles) {
     EXPECT_NE(std::find(edited.titles.begin(), edited.titles.end(), title), edited.titles.end())
         << title << " among " << ::testing::PrintToString(edited.titles);
