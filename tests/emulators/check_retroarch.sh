@@ -54,14 +54,14 @@ other_party() {  # STAT WHILE_OTHER...
   wait_bytes 0x1000 "$party" || fail "the game's own party did not come back"
 }
 
-# The state SAVE_STATE writes, once its file stops growing (10 s at most).
+# The state SAVE_STATE writes, once it is whole: tarn reads it as a save state, its container's
+# lengths and its work RAM all there (RetroArch writes an RZIP's header last), 10 s at most.
 save_state() {
-  local file="$work/states/$(basename "$rom" .nes).state" size=-1 deadline=$((SECONDS + 10))
+  local file="$work/states/$(basename "$rom" .nes).state" deadline=$((SECONDS + 10))
   rm -f "$file"
   "$command" "$port" SAVE_STATE --no-reply
-  until [[ -s "$file" && "$(stat -c %s "$file")" == "$size" ]]; do
-    ((SECONDS < deadline)) || fail "RetroArch wrote no $(basename "$file")"
-    [[ -e "$file" ]] && size=$(stat -c %s "$file")
+  until [[ -s "$file" ]] && "$tarn" show "$file" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "RetroArch wrote no whole $(basename "$file")"
     sleep 0.1
   done
 }
