@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "files/descriptor.h"
 #include "files/journal.h"
@@ -18,6 +20,10 @@ namespace {
 using namespace fileio;
 
 constexpr std::size_t kLongestOwner = 300;  // "PID HOST", with the longest host name
+// Another run holds the host's lock for one load or save, milliseconds: a lock still held after
+// this is a run that does not let go.
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(5);
 // A lock file is named by its run at once; one still empty after this long lost its run before.
 constexpr std::int64_t kUnnamedLockSeconds = 10;
 
@@ -82,13 +88,19 @@ FileResult makeLockFile(FileCalls& calls, const std::string& path, const Descrip
 
 FileResult takeLock(FileCalls& calls, const std::string& filePath, const OpenFile& file,
                     LockKind& kind) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
   for (;;) {
     if (calls.lock(file.descriptor.get()) == 0) {
       kind = LockKind::host;
       return FileError::none;
     }
     if (errno == EAGAIN || errno == EACCES) {
-      return {FileError::permissionDenied, errno};  // another run holds it
+      // Another run holds it: two loads, or a load beside a save, wait for each other.
+      if (std::chrono::steady_clock::now() >= deadline) {
+        return {FileError::permissionDenied, errno};
+      }
+      std::this_thread::sleep_for(kLockRetry);
+      continue;
     }
     if (errno != EINTR) {
       if (!isUnsupported(errno)) {

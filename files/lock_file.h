@@ -20,8 +20,10 @@ enum class LockKind {
 
 // Takes the lock of a run that writes `file` at `filePath`: the host's, or where the file system
 // has none (ENOLCK and the like), a lock file created exclusively beside the file, naming this
-// run. A lock file that another run holds (or that someone who may not write the file made) is
-// "Permission denied"; one left by a run of this host that has ended is removed and made anew.
+// run. The host's lock that another run holds is waited for, up to two seconds (a load or a save
+// holds it for milliseconds), then "Permission denied". A lock file that another run holds (or
+// that someone who may not write the file made) is "Permission denied"; one left by a run of
+// this host that has ended is removed and made anew.
 FileResult takeLock(FileCalls& calls, const std::string& filePath, const fileio::OpenFile& file,
                     LockKind& kind);
 

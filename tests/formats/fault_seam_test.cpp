@@ -250,5 +250,22 @@ TEST(LoadFaults, SystemErrorsGiveTheirTexts) {
   }
 }
 
+// The lock (call 3, after the open and its status) that another run holds: let go at once, it is
+// waited for and the load goes on; held throughout, "Permission denied" after the wait.
+TEST(LoadFaults, AnotherRunsLockIsWaitedForThenPermissionDenied) {
+  testing::TemporaryFolder folder;
+  const std::string path = folder.path("game.st1");
+  testing::writeBytes(path, testing::randomBytes(8192, 33));
+  for (const bool held : {false, true}) {
+    SaveStateModel model;
+    FaultPlan plan{3, FaultKind::error, EAGAIN};
+    plan.persistent = held;
+    FaultyFileCalls calls(plan);
+    EXPECT_EQ(readSaveStateFile(model, path, calls),
+              held ? FileError::permissionDenied : FileError::none)
+        << (held ? "held" : "let go");
+  }
+}
+
 }  // namespace
 }  // namespace tarn
